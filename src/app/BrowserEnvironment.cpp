@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 #include <QtGlobal>
 
+#include <cstdio>
+
 #include "platform/linux/ProcessUser.h"
+#include "platform/linux/SandboxNamespaces.h"
 
 namespace vrx {
 
@@ -15,9 +18,18 @@ void PrepareBrowserEnvironment() {
     if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS")) {
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-gpu-compositing");
     }
-    // Chromium's sandbox cannot run as root; as any other user it stays on.
-    if (RunningAsRoot() && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // Chromium's sandbox cannot run as root, nor where the system forbids
+    // this program the namespaces it is made of (its helper processes would
+    // fail to start, leaving the update page blank); elsewhere it stays on.
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
+        if (RunningAsRoot()) {
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        } else if (!CanMakeSandboxNamespaces()) {
+            std::fprintf(stderr,
+                         "verdantis: this system does not let programs make the namespaces of Chromium's sandbox; "
+                         "the update page is shown without it\n");
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        }
     }
 }
 
