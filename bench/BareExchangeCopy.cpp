@@ -3,8 +3,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -36,8 +38,26 @@ struct Unplaced {
     std::size_t slot;
 };
 
+enum class Way { Bare, Checked, WrittenOver };
+
+// The checks a careful copy makes, by as few calls as they can take: the
+// target's kind, owner and links from one no-follow look, its DOS attributes
+// by path, the source's by descriptor. A target that fails them stops the run.
+void Check(int targets, const std::string& targetFolder, const std::string& name, int in) {
+    struct stat st {};
+    if (::fstatat(targets, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) Fail("cannot look at", name);
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1) Fail("would refuse", name);
+    char value[64];
+    if (::lgetxattr((targetFolder + "/" + name).c_str(), "user.DOSATTRIB", value, sizeof value) < 0 && errno != ENODATA)
+        Fail("cannot read the attributes of", name);
+    if (::fgetxattr(in, "user.DOSATTRIB", value, sizeof value) < 0 && errno != ENODATA)
+        Fail("cannot read the attributes of", name);
+}
+
 // slots temporaries in turn; a written-over copy is exchanged once slots - 1 later ones are written.
-void ExchangeCopy(const std::string& sourceFolder, const std::string& targetFolder, bool writeOver) {
+void ExchangeCopy(const std::string& sourceFolder, const std::string& targetFolder, Way way) {
+    const bool writeOver = way == Way::WrittenOver;
+    const bool checked = way == Way::Checked;
     const std::size_t slots = writeOver ? 2 : 1;
     const int sources = ::open(sourceFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const int targets = ::open(targetFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -61,18 +81,19 @@ void ExchangeCopy(const std::string& sourceFolder, const std::string& targetFold
         const int in = ::openat(sources, name.c_str(), O_RDONLY | O_CLOEXEC);
         struct stat st {};
         if (in < 0 || ::fstat(in, &st) != 0) Fail("cannot open", name);
+        if (checked) Check(targets, targetFolder, name, in);
         const char* temporary = temporaries[slot].c_str();
-        const int out = kept[slot] ? ::openat(targets, temporary, O_WRONLY | O_CLOEXEC)
+        const int out = kept[slot] ? ::openat(targets, temporary, O_WRONLY | O_CLOEXEC | (checked ? O_TRUNC : 0))
                                    : ::openat(targets, temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (out < 0 || (kept[slot] && !writeOver && ::ftruncate(out, 0) != 0)) Fail("cannot reuse", temporary);
+        if (out < 0 || (kept[slot] && way == Way::Bare && ::ftruncate(out, 0) != 0)) Fail("cannot reuse", temporary);
         for (off_t copied = 0; copied < st.st_size;) {
             const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, static_cast<std::size_t>(st.st_size), 0);
             if (n <= 0) Fail("cannot copy", name);
             copied += n;
         }
         const timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
-        if ((writeOver && ::ftruncate(out, st.st_size) != 0) || ::futimens(out, times) != 0 ||
-            ::sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE) != 0) {
+        if ((writeOver && ::ftruncate(out, st.st_size) != 0) || (checked && ::fchmod(out, st.st_mode & 07777) != 0) ||
+            ::futimens(out, times) != 0 || ::sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE) != 0) {
             Fail("cannot finish", name);
         }
         ::close(in);
@@ -91,11 +112,15 @@ void ExchangeCopy(const std::string& sourceFolder, const std::string& targetFold
 }  // namespace
 
 void BareExchangeCopy(const std::string& sourceFolder, const std::string& targetFolder) {
-    ExchangeCopy(sourceFolder, targetFolder, false);
+    ExchangeCopy(sourceFolder, targetFolder, Way::Bare);
+}
+
+void CheckedExchangeCopy(const std::string& sourceFolder, const std::string& targetFolder) {
+    ExchangeCopy(sourceFolder, targetFolder, Way::Checked);
 }
 
 void WrittenOverExchangeCopy(const std::string& sourceFolder, const std::string& targetFolder) {
-    ExchangeCopy(sourceFolder, targetFolder, true);
+    ExchangeCopy(sourceFolder, targetFolder, Way::WrittenOver);
 }
 
 }  // namespace vrx::bench

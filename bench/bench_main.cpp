@@ -294,7 +294,7 @@ void BenchInstall(const Options& options, const std::string& root, const char* n
     // Each contender's own simulator folder.
     std::vector<const char*> simulators{"ours", "cp"};
     if (!fresh) simulators.push_back("rsync");
-    if (targets == Targets::OlderWithFloor) simulators.insert(simulators.end(), {"cpu", "bare", "over"});
+    if (targets == Targets::OlderWithFloor) simulators.insert(simulators.end(), {"cpu", "bare", "checked", "over"});
 
     std::vector<Contender> contenders;
     contenders.push_back({"ours", [&] { InstallSelectedAreas(engines->session, rows, areas); }});
@@ -310,7 +310,8 @@ void BenchInstall(const Options& options, const std::string& root, const char* n
     // Where the floor's yardsticks stand among the contenders.
     const std::size_t sameOrder = contenders.size();
     const std::size_t bare = sameOrder + 1;
-    const std::size_t over = sameOrder + 2;
+    const std::size_t checked = sameOrder + 2;
+    const std::size_t over = sameOrder + 3;
     if (targets == Targets::OlderWithFloor) {
         // cp in the order the folder lists its files, which is the order our
         // copies take (on ext4 it costs more than cp's name order); and the
@@ -321,6 +322,9 @@ void BenchInstall(const Options& options, const std::string& root, const char* n
                                               Cp(options, "-p -f -t '") + target("cpu") + "/'");
                               }});
         contenders.push_back({"bare exchange", [&] { BareExchangeCopy(source, target("bare")); }});
+        // The same with a careful copy's checks made by as few calls as they
+        // take, and the reused file emptied as it is opened.
+        contenders.push_back({"checked exchange", [&] { CheckedExchangeCopy(source, target("checked")); }});
         // The same with each file written over an older one's blocks instead
         // of emptying it, its write-back waited for one file later.
         contenders.push_back({"written-over exchange", [&] { WrittenOverExchangeCopy(source, target("over")); }});
@@ -363,6 +367,10 @@ void BenchInstall(const Options& options, const std::string& root, const char* n
         Report(std::string(name) + " (floor)", floor.times, inOrder.name, inOrder.times, "bare exchange");
         Report(std::string(name) + " (floor, processor)", floor.processor, inOrder.name, inOrder.processor,
                "bare exchange");
+        const Contender& checkedFloor = contenders[checked];
+        Report(std::string(name) + " (floor)", checkedFloor.times, inOrder.name, inOrder.times, "checked exchange");
+        Report(std::string(name) + " (floor, processor)", checkedFloor.processor, inOrder.name, inOrder.processor,
+               "checked exchange");
         const Contender& writtenOver = contenders[over];
         Report(std::string(name) + " (floor)", writtenOver.times, inOrder.name, inOrder.times, "written-over exchange");
         Report(std::string(name) + " (floor, processor)", writtenOver.processor, inOrder.name, inOrder.processor,

@@ -1,8 +1,15 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -259,6 +266,51 @@ TEST_F(OrdinaryFiles, ListsFilesThatAreNeitherFoldersNorHiddenNorSystem) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(fs.isOrdinaryFile(dir / "src/" + c.name), c.ordinary);
+    }
+}
+
+// Has the calling process's later calls of system call number refused with
+// error, as a sandbox's filter refuses calls it does not know; false when it cannot.
+bool RefuseSystemCall(unsigned number, int error) {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, number, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned>(error) & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// The attributes are read relative to the folder where the kernel can
+// (getxattrat, number 464); where it is unknown (older kernels), or a
+// sandbox refuses it, they are read by path, and hidden and system files are
+// still left out of a listing and a hidden target is still refused.
+TEST_F(OrdinaryFiles, AttributesAreReadAlikeWhereTheRelativeReadIsRefused) {
+    WriteFile(dir / "fsx/a.bmp", "old");
+    SetRawDosAttrib(dir / "fsx/a.bmp", "0x2");
+    constexpr int kRefusedWith[] = {ENOSYS, EPERM};
+    for (const int error : kRefusedWith) {
+        SCOPED_TRACE(error);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (!RefuseSystemCall(464, error)) _exit(3);
+            // The filter is in place: the relative read itself fails as the sandbox says.
+            if (::syscall(464, AT_FDCWD, ".", 0, "user.DOSATTRIB", nullptr, 0) != -1 || errno != error) _exit(4);
+            LinuxFileSystem fresh;
+            auto names = fresh.listOrdinaryFiles(dir / "SRC");
+            if (!names) _exit(5);
+            std::sort(names->begin(), names->end());
+            if (*names != std::vector<std::string>{"archive.dds", "link.dds", "plain.dds", "readonly.dds"}) _exit(6);
+            if (fresh.copyFile(dir / "src/plain.dds", dir / "fsx/a.bmp").ok || ReadFile(dir / "fsx/a.bmp") != "old") {
+                _exit(7);
+            }
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "3: no filter, 4: not refused, 5-6: listing, 7: hidden target replaced";
     }
 }
 

@@ -1,12 +1,17 @@
 #include "platform/linux/DosAttributes.h"
 
 #include <fcntl.h>
+#include <linux/types.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 
@@ -26,6 +31,35 @@ std::optional<std::string> RawFromBuffer(ssize_t length, const std::array<char, 
 }
 
 bool IsXattrUnsupported(int error) { return error == ENOTSUP || error == EOPNOTSUPP; }
+
+// getxattrat has the same number on every architecture that has it; C
+// libraries and kernel headers older than Linux 6.13 know neither it nor its arguments.
+#if !defined(SYS_getxattrat) && (defined(__x86_64__) || defined(__aarch64__) || defined(__i386__) || \
+                                 defined(__arm__) || defined(__riscv) || defined(__powerpc64__) || defined(__s390x__))
+#define SYS_getxattrat 464
+#endif
+
+struct XattrArgs {
+    __aligned_u64 value;
+    __u32 size;
+    __u32 flags;
+};
+
+// Cleared once the kernel (or a sandbox's filter of system calls) has said it does not know getxattrat.
+std::atomic<bool> gXattrAtKnown{true};
+
+#ifdef SYS_getxattrat
+// The length read, or -1 with errno; errno ENOSYS where getxattrat is unknown.
+ssize_t GetXattrAt(int folderFd, const char* name, char* value, std::size_t size) {
+    XattrArgs args{reinterpret_cast<std::uintptr_t>(value), static_cast<__u32>(size), 0};
+    return ::syscall(SYS_getxattrat, folderFd, name, 0, kDosAttribName, &args, sizeof args);
+}
+#else
+ssize_t GetXattrAt(int, const char*, char*, std::size_t) {
+    errno = ENOSYS;
+    return -1;
+}
+#endif
 
 }  // namespace
 
@@ -52,6 +86,18 @@ std::string FormatDosAttrib(std::uint32_t bits) {
 std::optional<std::string> ReadDosAttribRaw(const std::string& path) {
     std::array<char, kMaxRawLength> buffer{};
     return RawFromBuffer(::getxattr(path.c_str(), kDosAttribName, buffer.data(), buffer.size()), buffer);
+}
+
+std::optional<std::string> ReadDosAttribRawAt(int folderFd, const std::string& folder, const char* name) {
+    if (folderFd >= 0 && gXattrAtKnown.load(std::memory_order_relaxed)) {
+        std::array<char, kMaxRawLength> buffer{};
+        const ssize_t length = GetXattrAt(folderFd, name, buffer.data(), buffer.size());
+        if (length >= 0 || (errno != ENOSYS && errno != EPERM)) return RawFromBuffer(length, buffer);
+        // A filter that refuses calls it does not know may say EPERM, which
+        // a user attribute read never does otherwise: asked by path this time.
+        if (errno == ENOSYS) gXattrAtKnown.store(false, std::memory_order_relaxed);
+    }
+    return ReadDosAttribRaw(ChildPath(folder, name));
 }
 
 std::optional<std::string> ReadDosAttribRaw(int fd) {

@@ -25,6 +25,10 @@ std::string FormatDosAttrib(std::uint32_t bits);
 // Raw user.DOSATTRIB of path (links followed); nullopt when absent or unsupported.
 std::optional<std::string> ReadDosAttribRaw(const std::string& path);
 std::optional<std::string> ReadDosAttribRaw(int fd);
+// The same for the entry name in folder, open at folderFd (links followed):
+// read relative to the folder where the kernel can (getxattrat, Linux 6.13),
+// which spares walking the whole path again; by whole path elsewhere.
+std::optional<std::string> ReadDosAttribRawAt(int folderFd, const std::string& folder, const char* name);
 
 // True for names Wine always shows as hidden (a leading "."), whatever user.DOSATTRIB holds.
 bool NameLooksHidden(std::string_view name);

@@ -126,7 +126,7 @@ private:
     // examined without following a link at its name (st describes what a link names).
     CaseResolver::Entry examineTarget(const std::string& to);
     // TargetExchange.cpp: refuses a target a Windows copy would not replace; nullopt when it may be replaced.
-    static std::optional<CopyResult> Refusal(const CaseResolver::Entry& target);
+    std::optional<CopyResult> Refusal(const CaseResolver::Entry& target) const;
     // TargetExchange.cpp: puts the complete temp, still open, in place of the
     // target at targetPath as examined in target, and notes the name; the copy's result.
     CopyResult place(CopyTemporary& temp, const CaseResolver::Entry& target,

@@ -149,7 +149,7 @@ std::optional<std::vector<std::string>> LinuxFileSystem::listOrdinaryFiles(const
         if (known && known->inode == entry->d_ino) {
             raw = known->dosAttrib;
         } else if (xattrsSupported) {
-            raw = ReadDosAttribRaw(ChildPath(path, name));
+            raw = ReadDosAttribRawAt(dirfd(dir.get()), path, name.c_str());
             if (!raw && (errno == ENOTSUP || errno == EOPNOTSUPP)) xattrsSupported = false;  // the same for the folder
         }
         // Only plain entries are remembered: a link may point elsewhere next time.

@@ -56,7 +56,7 @@ CaseResolver::Entry FileCopier::examineTarget(const std::string& to) {
     return resolver_.resolve(to);  // gone since the folder was listed: look once more, from the start
 }
 
-std::optional<CopyResult> FileCopier::Refusal(const CaseResolver::Entry& target) {
+std::optional<CopyResult> FileCopier::Refusal(const CaseResolver::Entry& target) const {
     // A link at the target's name is replaced itself, never written through,
     // so only what the link names can be a folder; its attributes do not matter.
     if (!target.exists) return std::nullopt;
@@ -65,7 +65,11 @@ std::optional<CopyResult> FileCopier::Refusal(const CaseResolver::Entry& target)
     if (!target.isLink) {
         // Checked here because a rename (and root) would replace such a file without complaint.
         if ((target.st.st_mode & kWriteBits) == 0) return Failure("target is read-only", target.path);
-        targetDosAttrib = ReadDosAttribRaw(target.path);
+        // By its name in the folder held open for the run where it lies there.
+        const PathParts parts = SplitPath(target.path);
+        targetDosAttrib = targetFolder_.fd() >= 0 && parts.folder == targetFolder_.path()
+                              ? ReadDosAttribRawAt(targetFolder_.fd(), targetFolder_.path(), parts.name.data())
+                              : ReadDosAttribRaw(target.path);
     }
     if (IsHidden(targetDosAttrib, target.path)) return Failure("target is hidden", target.path);
     return std::nullopt;
