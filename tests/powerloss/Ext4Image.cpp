@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <linux/types.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -38,6 +40,12 @@ Ext4Image::~Ext4Image() {
     if (mounted_) std::system(("umount " + Quoted(root_)).c_str());
 }
 
+std::string Ext4Image::device() const {
+    struct stat st {};
+    if (::stat(root_.c_str(), &st) != 0) throw std::runtime_error("cannot look at " + root_);
+    return std::to_string(major(st.st_dev)) + ":" + std::to_string(minor(st.st_dev));
+}
+
 void Ext4Image::Commit(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0 || ::fsync(fd) != 0) throw std::runtime_error("cannot commit " + folder);
@@ -49,7 +57,11 @@ void Ext4Image::powerLoss() {
     __u32 flags = kShutdownWithoutLogFlush;
     if (fd < 0 || ::ioctl(fd, kShutdown, &flags) != 0) throw std::runtime_error("cannot shut down " + root_);
     ::close(fd);
+}
+
+void Ext4Image::remount() {
     unmount();
+    mount();
 }
 
 void Ext4Image::mount() {

@@ -21,19 +21,23 @@ public:
 
     // The mount point.
     const std::string& root() const { return root_; }
+    // Its loop device, as "major:minor".
+    std::string device() const;
 
     // Has the journal commit what was done so far, by an fsync of folder, as
     // ext4 does by itself every few seconds: only the data ext4 orders before
     // a commit is written with it.
     static void Commit(const std::string& folder);
-    // The power loss: shut down without flushing anything, then unmounted.
+    // The power loss: shut down without flushing anything. Every later
+    // write fails; the processes using it should end before it is mounted again.
     void powerLoss();
-    // Mounts it again, replaying its journal.
-    void mount();
+    // Unmounts it and mounts it again, replaying its journal.
+    void remount();
     // Whether e2fsck, unmounted, finds the file system consistent (mounted again afterwards).
     bool consistent();
 
 private:
+    void mount();
     void unmount();
 
     std::string image_;

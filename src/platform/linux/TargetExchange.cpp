@@ -87,10 +87,16 @@ CopyResult FileCopier::place(CopyTemporary& temp, const CaseResolver::Entry& tar
         DropTemporary(temp);
         return Failure(what, targetPath, error);
     };
-    // A rename over a file makes ext4 write the new data before the rename
-    // commits; an exchange does not, so the write-back is started here, for a
-    // power loss to leave the old content or the new, as after a rename.
-    if (reusable && ::sync_file_range(temp.fd, 0, 0, SYNC_FILE_RANGE_WRITE) != 0) {
+    // What takes an existing name's place must be on the disk first, for a
+    // power loss to leave the old content or the new. ext4 (as XFS) writes a
+    // new file's data into blocks marked as not written yet, and marks them
+    // written only once the data is there, in a later commit; a commit that
+    // gives the file the target's name before that shows it as zeros after a
+    // power loss, and neither a rename nor an exchange waits for it (nor does
+    // ext4's journal, for such blocks). So the write-back is waited for here,
+    // until its blocks are marked written.
+    constexpr unsigned kWritten = SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
+    if ((target.exists || target.isLink) && ::sync_file_range(temp.fd, 0, 0, kWritten) != 0) {
         return fail("cannot write");
     }
     if (temp.path.empty()) {
@@ -110,7 +116,7 @@ CopyResult FileCopier::place(CopyTemporary& temp, const CaseResolver::Entry& tar
         // Made ahead, where every copy is an unnamed file: it needs a name to
         // take the target's place, and the one temporary name a run may leave
         // is this one, so a kept file goes first. The old target is renamed
-        // over rather than kept, which also has ext4 write the new data first.
+        // over rather than kept.
         dropKept();
         temp.path = LinkTemporaryIn(temp.fd, ParentFolder(targetPath));
         if (temp.path.empty()) return fail("cannot create a file in");
