@@ -70,7 +70,7 @@ void ExchangeCopy(const std::string& sourceFolder, const std::string& targetFold
         const Unplaced copy = unplaced.front();
         unplaced.pop_front();
         constexpr unsigned kWait = SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
-        if (writeOver && ::sync_file_range(copy.fd, 0, 0, kWait) != 0) Fail("cannot wait for", copy.name);
+        if (::sync_file_range(copy.fd, 0, 0, kWait) != 0) Fail("cannot wait for", copy.name);
         ::close(copy.fd);
         if (::renameat2(targets, temporaries[copy.slot].c_str(), targets, copy.name.c_str(), RENAME_EXCHANGE) != 0)
             Fail("cannot exchange", copy.name);
@@ -93,7 +93,9 @@ void ExchangeCopy(const std::string& sourceFolder, const std::string& targetFold
         }
         const timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
         if ((writeOver && ::ftruncate(out, st.st_size) != 0) || (checked && ::fchmod(out, st.st_mode & 07777) != 0) ||
-            ::futimens(out, times) != 0 || ::sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE) != 0) {
+            ::futimens(out, times) != 0 ||
+            // Started at once only where the wait comes one file later.
+            (writeOver && ::sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE) != 0)) {
             Fail("cannot finish", name);
         }
         ::close(in);

@@ -1,20 +1,23 @@
 #pragma once
 // The least any crash-safe replacing copy of a folder does on Linux, as
 // yardsticks for ours. Each file is written into a file an earlier exchange
-// took out of its target's place, and is then exchanged with its target
-// (renameat2 RENAME_EXCHANGE), addressed by folder descriptors and bare names:
-// - BareExchangeCopy empties the file it replaced last, starts the
-//   write-back and exchanges at once, as ours does;
+// took out of its target's place, its write-back waited for until it is on
+// the disk (ext4 marks a new file's blocks written only once the data is
+// there, and an exchange committed before that would show zeros after a power
+// loss), and then exchanged with its target (renameat2 RENAME_EXCHANGE),
+// addressed by folder descriptors and bare names:
+// - BareExchangeCopy empties the file it replaced last, and waits and
+//   exchanges at once, as ours does;
 // - CheckedExchangeCopy does the same after the checks a careful copy makes,
 //   by as few calls as they take (the target's kind, owner and links from one
 //   no-follow look, its DOS attributes by path, the source's by descriptor),
 //   copies the mode, and empties the reused file as it opens it (O_TRUNC);
 // - WrittenOverExchangeCopy writes over the old content of the file replaced
-//   two copies earlier (two temporaries in turn), starts the write-back, and
-//   waits for it to reach the disk one file later, just before that file's
-//   exchange: on ext4 data written over old blocks is not ordered before the
-//   journal's commit, so it must be on the disk first, and the wait overlaps
-//   the next file's copy.
+//   two copies earlier (two temporaries in turn) instead of emptying it, and
+//   waits for its write-back one file later, just before its exchange. It is
+//   not crash-safe at all: the replaced file is written over before its
+//   replacement is committed, and a power loss then gives its name back to
+//   it with another copy's data; it shows what emptying the reused file costs.
 // None checks all that ours does (CheckedExchangeCopy stops at a target it
 // would refuse instead of failing that copy alone, and never looks again
 // after its exchange), so they are for measuring only, never for real folders.

@@ -1,9 +1,10 @@
-// The copies made ahead by workers: a run that announces its copies into a
-// folder where their targets do not exist yet has two workers write each
-// source's copy into an unnamed file there, while the run's thread checks each
-// target and gives each file its name when the run asks for that copy, in the
-// run's order. A file made ahead for a target that appeared meanwhile is given
-// a temporary name and renamed over it.
+// The copies made ahead by workers: a run that announces its copies has two
+// workers write each source's copy into an unnamed file in the target folder,
+// while the run's thread checks each target and gives each file its name when
+// the run asks for that copy, in the run's order. A file made ahead for a
+// target that exists is given a temporary name and renamed over it, once its
+// data is on the disk; its workers start writing it out at once, so that the
+// run finds it there rather than waits for it.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -43,13 +44,6 @@ void FileCopier::expect(std::vector<ExpectedCopy> copies,
     if (!source.exists || !target.exists || !S_ISDIR(source.st.st_mode) || !S_ISDIR(target.st.st_mode)) return;
     if (source.st.st_dev == target.st.st_dev && source.st.st_ino == target.st.st_ino) return;
 
-    // Files copied over older ones are best copied by the run alone, which
-    // reuses each replaced file for the next copy: workers beside it only slow
-    // it down there. The first target tells which kind of run this is, before
-    // any work on the plan.
-    struct stat first {};
-    if (::lstat(ChildPath(target.path, LastComponent(copies.front().to)).c_str(), &first) == 0) return;
-
     // One source folder and one target folder, and never the same one: then
     // no copy of the run can change a source another copy reads ahead.
     for (const ExpectedCopy& copy : copies) {
@@ -84,11 +78,11 @@ void FileCopier::stopAhead() {
 
 std::optional<CopyTemporary> FileCopier::prepare(std::size_t index, Worker& worker) {
     const PlannedCopy& planned = ahead_->planned(index);
-    // A target that is there is left to the run, which reuses it as the next
-    // copy's file (a guess: the run looks at the target again before replacing).
+    // Whether the copy will replace a file (a guess: the run looks at the
+    // target again before replacing): then it must be on the disk first.
     struct stat guess {};
     const std::string to = ChildPath(aheadTargetFolder_, LastComponent(planned.to));
-    if (::lstat(to.c_str(), &guess) == 0) return std::nullopt;
+    const bool replacing = ::lstat(to.c_str(), &guess) == 0;
 
     // Read only through a name of its own in the source folder: a link, or a
     // file with more names, might be a file the run writes, so it is left to the run.
@@ -111,7 +105,8 @@ std::optional<CopyTemporary> FileCopier::prepare(std::size_t index, Worker& work
     // its name: a kill leaves nothing of it, however many are in flight.
     const mode_t mode = st.st_mode & 0777;
     CopyTemporary temp = FreshTemporary(openUnnamed_(aheadTargetFolder_, mode), {}, aheadTargetFolder_, mode);
-    if (temp.fd < 0 || Fill(worker.data, in, st, source, SourceDosAttrib(in, st, listed), planned.to, temp)) {
+    if (temp.fd < 0 || Fill(worker.data, in, st, source, SourceDosAttrib(in, st, listed), planned.to, temp) ||
+        (replacing && ::sync_file_range(temp.fd, 0, 0, SYNC_FILE_RANGE_WRITE) != 0)) {
         DropTemporary(temp);
         return std::nullopt;
     }

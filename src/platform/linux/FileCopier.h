@@ -9,7 +9,8 @@
 // removed by release(), which every run over a folder ends with. A target
 // that does not exist yet is written as an unnamed file (O_TMPFILE) that is
 // given the target's name once it is complete. A run that announces its
-// copies (expect) has them prepared ahead by two workers.
+// copies (expect) has them prepared ahead by two workers into unnamed files;
+// one made for a target that exists is renamed over it.
 //
 // Where each part lives:
 //   FileCopier.cpp          the copy's steps: source, target, temporary, fill, place
