@@ -7,20 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <string>
 
 #include "platform/linux/SandboxNamespaces.h"
+#include "support/ControlFiles.h"
 
 namespace vrx {
 namespace {
-
-bool WriteText(const std::string& path, const std::string& text) {
-    std::ofstream file(path);
-    file << text;
-    file.flush();
-    return static_cast<bool>(file);
-}
 
 // The answer of CanMakeSandboxNamespaces in a user namespace that allows
 // allowed more user namespaces: 1 yes, 0 no, -1 the namespace could not be
@@ -32,12 +25,12 @@ int AnswerWithRoomFor(int allowed) {
     if (child == 0) {
         if (::unshare(CLONE_NEWUSER) != 0) _exit(3);
         // A process may make a user namespace only when its user and group are mapped.
-        if (!WriteText("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1\n") ||
-            !WriteText("/proc/self/setgroups", "deny") ||
-            !WriteText("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1\n")) {
+        if (!test::WriteControlFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1\n") ||
+            !test::WriteControlFile("/proc/self/setgroups", "deny") ||
+            !test::WriteControlFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1\n")) {
             _exit(3);
         }
-        if (!WriteText("/proc/sys/user/max_user_namespaces", std::to_string(allowed) + "\n")) _exit(3);
+        if (!test::WriteControlFile("/proc/sys/user/max_user_namespaces", std::to_string(allowed) + "\n")) _exit(3);
         _exit(CanMakeSandboxNamespaces() ? 1 : 0);
     }
     int status = 0;

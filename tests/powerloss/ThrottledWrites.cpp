@@ -3,19 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <stdexcept>
+
+#include "support/ControlFiles.h"
 
 namespace vrx::test {
 
 namespace {
-
-bool WriteText(const std::string& path, const std::string& text) {
-    std::ofstream file(path);
-    file << text;
-    file.flush();
-    return static_cast<bool>(file);
-}
 
 bool IsFolder(const std::string& path) {
     struct stat st {};
@@ -30,12 +24,12 @@ ThrottledWrites::ThrottledWrites(const std::string& device, unsigned long bytesP
     if (IsFolder("/sys/fs/cgroup/blkio")) {
         group_ = "/sys/fs/cgroup/blkio" + name;
         if (::mkdir(group_.c_str(), 0755) == 0 &&
-            WriteText(group_ + "/blkio.throttle.write_bps_device", device + " " + rate + "\n")) {
+            WriteControlFile(group_ + "/blkio.throttle.write_bps_device", device + " " + rate + "\n")) {
             return;
         }
-    } else if (WriteText("/sys/fs/cgroup/cgroup.subtree_control", "+io\n")) {
+    } else if (WriteControlFile("/sys/fs/cgroup/cgroup.subtree_control", "+io\n")) {
         group_ = "/sys/fs/cgroup" + name;
-        if (::mkdir(group_.c_str(), 0755) == 0 && WriteText(group_ + "/io.max", device + " wbps=" + rate + "\n")) {
+        if (::mkdir(group_.c_str(), 0755) == 0 && WriteControlFile(group_ + "/io.max", device + " wbps=" + rate + "\n")) {
             return;
         }
     }
@@ -49,7 +43,7 @@ ThrottledWrites::~ThrottledWrites() {
 }
 
 bool ThrottledWrites::join() const {
-    return WriteText(group_ + "/cgroup.procs", std::to_string(::getpid()) + "\n");
+    return WriteControlFile(group_ + "/cgroup.procs", std::to_string(::getpid()) + "\n");
 }
 
 }  // namespace vrx::test
