@@ -29,7 +29,8 @@ ThrottledWrites::ThrottledWrites(const std::string& device, unsigned long bytesP
         }
     } else if (WriteControlFile("/sys/fs/cgroup/cgroup.subtree_control", "+io\n")) {
         group_ = "/sys/fs/cgroup" + name;
-        if (::mkdir(group_.c_str(), 0755) == 0 && WriteControlFile(group_ + "/io.max", device + " wbps=" + rate + "\n")) {
+        if (::mkdir(group_.c_str(), 0755) == 0 &&
+            WriteControlFile(group_ + "/io.max", device + " wbps=" + rate + "\n")) {
             return;
         }
     }
