@@ -10,9 +10,11 @@
 #include <QTimer>
 #include <QtTest>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "app/MainWindow.h"
 #include "app/Program.h"
@@ -257,6 +259,10 @@ private slots:
         QTimer closer;
         QObject::connect(&closer, &QTimer::timeout, [&] {
             ++passes;
+            // The bar shows a new file once a frame: each pass (one a file)
+            // lasts a millisecond, so that the run lasts many frames however
+            // fast the disk copies 400 small files.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
             if (passes == 20) {
                 // While the copy runs, the commands that would start another run are off.
                 runCommandsOff = !program.mainWindow().findChild<QWidget*>("Sidebar5")->isEnabled() &&
