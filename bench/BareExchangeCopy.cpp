@@ -38,7 +38,7 @@ struct Unplaced {
     std::size_t slot;
 };
 
-enum class Way { Bare, Checked, WrittenOver };
+enum class Way { Bare, Checked, Pipelined, WrittenOver };
 
 // The checks a careful copy makes, by as few calls as they can take: the
 // target's kind, owner and links from one no-follow look, its DOS attributes
@@ -54,11 +54,13 @@ void Check(int targets, const std::string& targetFolder, const std::string& name
         Fail("cannot read the attributes of", name);
 }
 
-// slots temporaries in turn; a written-over copy is exchanged once slots - 1 later ones are written.
+// slots temporaries in turn; each copy is exchanged once slots - 1 later ones are written.
 void ExchangeCopy(const std::string& sourceFolder, const std::string& targetFolder, Way way) {
     const bool writeOver = way == Way::WrittenOver;
-    const bool checked = way == Way::Checked;
-    const std::size_t slots = writeOver ? 2 : 1;
+    const bool checked = way == Way::Checked || way == Way::Pipelined;
+    // Where the wait comes later, the write-back is started at once.
+    const bool startEarly = writeOver || way == Way::Pipelined;
+    const std::size_t slots = writeOver ? 2 : way == Way::Pipelined ? 5 : 1;
     const int sources = ::open(sourceFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const int targets = ::open(targetFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (sources < 0 || targets < 0) Fail("cannot open", sourceFolder + " or " + targetFolder);
@@ -93,9 +95,7 @@ void ExchangeCopy(const std::string& sourceFolder, const std::string& targetFold
         }
         const timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
         if ((writeOver && ::ftruncate(out, st.st_size) != 0) || (checked && ::fchmod(out, st.st_mode & 07777) != 0) ||
-            ::futimens(out, times) != 0 ||
-            // Started at once only where the wait comes one file later.
-            (writeOver && ::sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE) != 0)) {
+            ::futimens(out, times) != 0 || (startEarly && ::sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE) != 0)) {
             Fail("cannot finish", name);
         }
         ::close(in);
@@ -119,6 +119,10 @@ void BareExchangeCopy(const std::string& sourceFolder, const std::string& target
 
 void CheckedExchangeCopy(const std::string& sourceFolder, const std::string& targetFolder) {
     ExchangeCopy(sourceFolder, targetFolder, Way::Checked);
+}
+
+void PipelinedExchangeCopy(const std::string& sourceFolder, const std::string& targetFolder) {
+    ExchangeCopy(sourceFolder, targetFolder, Way::Pipelined);
 }
 
 void WrittenOverExchangeCopy(const std::string& sourceFolder, const std::string& targetFolder) {

@@ -12,6 +12,11 @@
 //   by as few calls as they take (the target's kind, owner and links from one
 //   no-follow look, its DOS attributes by path, the source's by descriptor),
 //   copies the mode, and empties the reused file as it opens it (O_TRUNC);
+// - PipelinedExchangeCopy is the checked exchange with five temporaries in
+//   turn: each copy's write-back is started at once and waited for four
+//   copies later, just before its exchange, so that the waits overlap the
+//   copies on one thread. A kill can leave five temporaries, where ours
+//   leaves at most one;
 // - WrittenOverExchangeCopy writes over the old content of the file replaced
 //   two copies earlier (two temporaries in turn) instead of emptying it, and
 //   waits for its write-back one file later, just before its exchange. It is
@@ -31,6 +36,7 @@ namespace vrx::bench {
 // exits the benchmark on any failure.
 void BareExchangeCopy(const std::string& sourceFolder, const std::string& targetFolder);
 void CheckedExchangeCopy(const std::string& sourceFolder, const std::string& targetFolder);
+void PipelinedExchangeCopy(const std::string& sourceFolder, const std::string& targetFolder);
 void WrittenOverExchangeCopy(const std::string& sourceFolder, const std::string& targetFolder);
 
 }  // namespace vrx::bench

@@ -294,7 +294,8 @@ void BenchInstall(const Options& options, const std::string& root, const char* n
     // Each contender's own simulator folder.
     std::vector<const char*> simulators{"ours", "cp"};
     if (!fresh) simulators.push_back("rsync");
-    if (targets == Targets::OlderWithFloor) simulators.insert(simulators.end(), {"cpu", "bare", "checked", "over"});
+    if (targets == Targets::OlderWithFloor)
+        simulators.insert(simulators.end(), {"cpu", "bare", "checked", "pipe", "over"});
 
     std::vector<Contender> contenders;
     contenders.push_back({"ours", [&] { InstallSelectedAreas(engines->session, rows, areas); }});
@@ -311,7 +312,8 @@ void BenchInstall(const Options& options, const std::string& root, const char* n
     const std::size_t sameOrder = contenders.size();
     const std::size_t bare = sameOrder + 1;
     const std::size_t checked = sameOrder + 2;
-    const std::size_t over = sameOrder + 3;
+    const std::size_t pipelined = sameOrder + 3;
+    const std::size_t over = sameOrder + 4;
     if (targets == Targets::OlderWithFloor) {
         // cp in the order the folder lists its files, which is the order our
         // copies take (on ext4 it costs more than cp's name order); and the
@@ -325,6 +327,8 @@ void BenchInstall(const Options& options, const std::string& root, const char* n
         // The same with a careful copy's checks made by as few calls as they
         // take, and the reused file emptied as it is opened.
         contenders.push_back({"checked exchange", [&] { CheckedExchangeCopy(source, target("checked")); }});
+        // The same with five temporaries in turn, each copy waited for four copies later.
+        contenders.push_back({"pipelined exchange", [&] { PipelinedExchangeCopy(source, target("pipe")); }});
         // The same with each file written over an older one's blocks instead
         // of emptying it, its write-back waited for one file later.
         contenders.push_back({"written-over exchange", [&] { WrittenOverExchangeCopy(source, target("over")); }});
@@ -371,6 +375,10 @@ void BenchInstall(const Options& options, const std::string& root, const char* n
         Report(std::string(name) + " (floor)", checkedFloor.times, inOrder.name, inOrder.times, "checked exchange");
         Report(std::string(name) + " (floor, processor)", checkedFloor.processor, inOrder.name, inOrder.processor,
                "checked exchange");
+        const Contender& pipelinedFloor = contenders[pipelined];
+        Report(std::string(name) + " (floor)", pipelinedFloor.times, inOrder.name, inOrder.times, "pipelined exchange");
+        Report(std::string(name) + " (floor, processor)", pipelinedFloor.processor, inOrder.name, inOrder.processor,
+               "pipelined exchange");
         const Contender& writtenOver = contenders[over];
         Report(std::string(name) + " (floor)", writtenOver.times, inOrder.name, inOrder.times, "written-over exchange");
         Report(std::string(name) + " (floor, processor)", writtenOver.processor, inOrder.name, inOrder.processor,
