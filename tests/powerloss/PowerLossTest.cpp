@@ -3,10 +3,10 @@
 // temporary file. A run is cut off the way a power loss cuts it: after some of
 // its copies the journal commits (as ext4 does by itself every few seconds),
 // the run goes on for some more, and then the file system is shut down so
-// that only what had reached the disk stays. Three unsafe ways of copying, cut
-// off alike, show that the look afterwards finds what a power loss does to
-// copies whose data is not ordered before their exchange, or that write over
-// a replaced file before its replacement is committed.
+// that only what had reached the disk stays. Unsafe ways of copying, cut off
+// alike, show that the look afterwards finds what a power loss does to copies
+// whose data is not ordered before their exchange, or that write over a
+// replaced file before its replacement is committed; cp -p -f among them.
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -98,10 +99,16 @@ enum class Unsafe {
     // Into a file of its own, never written back before its exchange, which
     // (unlike a rename) does not have ext4 write the data first.
     OwnFileNotWrittenBack,
+    // cp -p -f, which empties each target and writes into it.
+    CpForced,
 };
 
 Copies UnsafeCopies(Unsafe way) {
     return [way](const std::string& from, const std::string& to, const Progress& copied) {
+        if (way == Unsafe::CpForced) {
+            if (std::system(("cp -p -f '" + from + "'/* '" + to + "/'").c_str()) == 0) copied(kFiles);
+            return;
+        }
         const int folder = ::open(to.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (folder < 0) return;
         const bool writeOver = way != Unsafe::OwnFileNotWrittenBack;
@@ -277,6 +284,7 @@ TEST_F(PowerLoss, TheLookFindsWhatALossDoesToUnsafeCopies) {
          "another texture's new content"},
         {"written over, not waited for", Unsafe::WrittenOver, kAfterRun, 0, "another texture's old content"},
         {"a file of its own, never written back", Unsafe::OwnFileNotWrittenBack, kAfterRun, 0, "nothing"},
+        {"cp -p -f", Unsafe::CpForced, kAfterRun, 0, "zeros"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -286,8 +294,12 @@ TEST_F(PowerLoss, TheLookFindsWhatALossDoesToUnsafeCopies) {
         ASSERT_TRUE(ok) << "the run stopped early";
         ASSERT_FALSE(outcome.damaged.empty()) << Describe(outcome);
         const std::string& first = outcome.damaged.front();
+        std::printf("%s: %s\n", c.name, Describe(outcome).c_str());
         if (c.way == Unsafe::OwnFileNotWrittenBack) {
             EXPECT_NE(first.find("(0 bytes"), std::string::npos) << c.found << ": " << first;
+        } else if (c.way == Unsafe::CpForced) {
+            // A texture's length, its first bytes zeros (the description stops at the first).
+            EXPECT_NE(first.find("(65536 bytes: )"), std::string::npos) << c.found << ": " << first;
         } else {
             const char kind = c.way == Unsafe::WrittenOver ? 'o' : 'n';
             EXPECT_NE(first.find(std::string(".bmp") + kind), std::string::npos) << c.found << ": " << first;
