@@ -151,6 +151,52 @@ TEST(CopiesMadeAhead, ATargetThatAppearsAfterItsCopyWasMadeIsStillChecked) {
     }
 }
 
+// A copy holds its source as it is at the copy's turn, as in a run without
+// workers, over an older target as into an empty folder.
+TEST(CopiesMadeAhead, ASourceChangedAfterItsCopyWasMadeIsCopiedAsItIsAtItsTurn) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& source)> change;
+        bool copied;
+        const char* bytes;  // what the target holds once copied
+    };
+    const Case cases[] = {
+        {"removed: the copy fails", [](const std::string& s) { std::filesystem::remove(s); }, false, ""},
+        {"written again, as long as before", [](const std::string& s) { WriteFile(s, "NEW b.bmp"); }, true,
+         "NEW b.bmp"},
+        {"replaced by another file",
+         [](const std::string& s) {
+             WriteFile(s + ".part", "other b");
+             std::filesystem::rename(s + ".part", s);
+         },
+         true, "other b"},
+        {"its attributes changed", [](const std::string& s) { SetRawDosAttrib(s, "0x20"); }, true, "new b.bmp"},
+    };
+    for (const bool older : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (older ? ", over an older target" : ", into an empty folder"));
+            AheadRig rig;
+            for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) {
+                WriteFile(rig.src + "/" + name, std::string("new ") + name);
+                if (older) WriteFile(rig.fsx + "/" + name, std::string("old ") + name);
+            }
+            rig.afterMade = [&] { c.change(rig.src + "/b.bmp"); };
+
+            const std::vector<bool> results = rig.Run({"a.bmp", "b.bmp", "c.bmp"});
+
+            EXPECT_GT(rig.madeByWorkers.load(), 0);
+            EXPECT_EQ(results, (std::vector<bool>{true, c.copied, true}));
+            if (c.copied || older) {
+                EXPECT_EQ(ReadFile(rig.fsx + "/b.bmp"), c.copied ? c.bytes : "old b.bmp");
+            } else {
+                EXPECT_FALSE(test::PathExists(rig.fsx + "/b.bmp"));
+            }
+            if (c.copied) EXPECT_EQ(RawDosAttrib(rig.fsx + "/b.bmp"), RawDosAttrib(rig.src + "/b.bmp"));
+            EXPECT_EQ(ReadFile(rig.fsx + "/c.bmp"), "new c.bmp");
+        }
+    }
+}
+
 TEST(CopiesMadeAhead, ASourceThatIsALinkIntoTheTargetFolderReadsWhatTheRunWroteBeforeIt) {
     // c is new, a replaces an older file, and b's source is a link to the
     // target a: in a run without workers b gets a's new bytes, so it must here.

@@ -30,6 +30,19 @@ constexpr int kAheadWorkers = 2;
 constexpr std::size_t kAheadWindow = 16;
 constexpr off_t kAheadLargest = off_t{64} << 20;
 
+SourceStamp Stamp(const struct stat& st) {
+    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+bool SameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool SameStamp(const SourceStamp& a, const SourceStamp& b) {
+    return a.device == b.device && a.inode == b.inode && a.size == b.size && SameTime(a.modified, b.modified) &&
+           SameTime(a.changed, b.changed);
+}
+
 }  // namespace
 
 void FileCopier::expect(std::vector<ExpectedCopy> copies,
@@ -110,11 +123,24 @@ std::optional<CopyTemporary> FileCopier::prepare(std::size_t index, Worker& work
         DropTemporary(temp);
         return std::nullopt;
     }
+    temp.madeFrom = Stamp(st);
     return temp;
 }
 
-std::optional<CopyResult> FileCopier::commit(CopyTemporary& prepared, const std::string& to,
+std::optional<CopyResult> FileCopier::commit(CopyTemporary& prepared, const std::string& from, const std::string& to,
                                              const std::function<void()>& beforeReplace) {
+    // A copy holds its source as it is at the copy's turn, as without
+    // workers: one removed, replaced or written since it was read ahead is
+    // left to the run, which copies it as it is now (or fails to).
+    const PathParts parts = SplitPath(from);
+    struct stat now {};
+    const bool looked = !parts.folder.empty() && sourceFolder_.hold(parts.folder, resolver_)
+                            ? ::fstatat(sourceFolder_.fd(), parts.name.data(), &now, AT_SYMLINK_NOFOLLOW) == 0
+                            : ::lstat(from.c_str(), &now) == 0;
+    if (!looked || !prepared.madeFrom || !SameStamp(*prepared.madeFrom, Stamp(now))) {
+        DropTemporary(prepared);
+        return std::nullopt;
+    }
     const CaseResolver::Entry target = resolver_.resolve(to);
     if (ParentFolder(target.path) != prepared.folder) {
         DropTemporary(prepared);

@@ -5,16 +5,28 @@
 
 #include <sys/types.h>
 
+#include <ctime>
+#include <optional>
 #include <string>
 
 namespace vrx {
+
+// A source as a copy read it: the same file, unchanged, has the same stamp.
+struct SourceStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};  // also moves with the mode and the attributes
+};
 
 struct CopyTemporary {
     int fd = -1;
     std::string path;  // empty for an unnamed file
     std::string folder;
-    mode_t mode = 0;                // its permission bits as they are now
-    bool carriesDosAttrib = false;  // whether it has a user.DOSATTRIB now
+    mode_t mode = 0;                      // its permission bits as they are now
+    bool carriesDosAttrib = false;        // whether it has a user.DOSATTRIB now
+    std::optional<SourceStamp> madeFrom;  // for a copy made ahead: its source as read
 };
 
 // A temporary just created at fd (path empty for an unnamed file) in folder with permission bits mode.

@@ -41,7 +41,7 @@ CopyResult FileCopier::copy(const std::string& from, const std::string& to, cons
                             const ListedFile* listed, bool onlyWithData) {
     if (ahead_) {
         if (std::optional<CopyTemporary> prepared = ahead_->take(from, to, onlyWithData)) {
-            if (std::optional<CopyResult> result = commit(*prepared, to, beforeReplace)) return *result;
+            if (std::optional<CopyResult> result = commit(*prepared, from, to, beforeReplace)) return *result;
         }
     }
 

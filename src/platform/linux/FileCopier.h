@@ -143,9 +143,10 @@ private:
     // CopiesMadeAhead.cpp: the copy of planned item index made by a worker,
     // complete in an unnamed file; nullopt to leave it to the run.
     std::optional<CopyTemporary> prepare(std::size_t index, Worker& worker);
-    // CopiesMadeAhead.cpp: puts a prepared copy in place of to; nullopt when
-    // it no longer fits the target (it is dropped, and the copy is made as without it).
-    std::optional<CopyResult> commit(CopyTemporary& prepared, const std::string& to,
+    // CopiesMadeAhead.cpp: puts a prepared copy of from in place of to;
+    // nullopt when its source has changed since or it no longer fits the
+    // target (it is dropped, and the copy is made as without it).
+    std::optional<CopyResult> commit(CopyTemporary& prepared, const std::string& from, const std::string& to,
                                      const std::function<void()>& beforeReplace);
 
     CaseResolver& resolver_;
