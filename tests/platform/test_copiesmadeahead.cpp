@@ -43,15 +43,16 @@ struct AheadRig {
     LinuxFileSystem fs;
     std::string src = dir / "src";
     std::string fsx = dir / "fsx";
-    // Unnamed files opened by workers (not by the run's thread).
+    // Unnamed files opened by workers, and by the run's thread.
     std::atomic<int> madeByWorkers{0};
+    std::atomic<int> madeByRun{0};
     const std::thread::id runThread = std::this_thread::get_id();
 
     AheadRig() {
         MakeDirs(src);
         MakeDirs(fsx);
         fs.setOpenUnnamedForTesting([this](const std::string& folder, mode_t mode) {
-            if (std::this_thread::get_id() != runThread) ++madeByWorkers;
+            ++(std::this_thread::get_id() != runThread ? madeByWorkers : madeByRun);
             return OpenUnnamed(folder, mode);
         });
     }
@@ -195,6 +196,21 @@ TEST(CopiesMadeAhead, ASourceChangedAfterItsCopyWasMadeIsCopiedAsItIsAtItsTurn) 
             EXPECT_EQ(ReadFile(rig.fsx + "/c.bmp"), "new c.bmp");
         }
     }
+}
+
+// A backup list names the simulator's files in any letter case: the copies
+// the workers made of them are still the ones taken.
+TEST(CopiesMadeAhead, SourcesNamedInAnotherLetterCaseAreStillTakenFromTheWorkers) {
+    AheadRig rig;
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) WriteFile(rig.src + "/" + name, std::string("new ") + name);
+
+    const std::vector<bool> results = rig.Run({"A.BMP", "B.bmp", "c.BMP"});
+
+    EXPECT_EQ(results, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(rig.madeByWorkers.load(), 3);
+    EXPECT_EQ(rig.madeByRun.load(), 0) << "the run copied sources the workers had copied";
+    EXPECT_EQ(ListNames(rig.fsx), (std::vector<std::string>{"A.BMP", "B.bmp", "c.BMP"}));
+    EXPECT_EQ(ReadFile(rig.fsx + "/B.bmp"), "new b.bmp");
 }
 
 TEST(CopiesMadeAhead, ASourceThatIsALinkIntoTheTargetFolderReadsWhatTheRunWroteBeforeIt) {

@@ -134,9 +134,14 @@ std::optional<CopyResult> FileCopier::commit(CopyTemporary& prepared, const std:
     // left to the run, which copies it as it is now (or fails to).
     const PathParts parts = SplitPath(from);
     struct stat now {};
-    const bool looked = !parts.folder.empty() && sourceFolder_.hold(parts.folder, resolver_)
-                            ? ::fstatat(sourceFolder_.fd(), parts.name.data(), &now, AT_SYMLINK_NOFOLLOW) == 0
-                            : ::lstat(from.c_str(), &now) == 0;
+    bool looked = !parts.folder.empty() && sourceFolder_.hold(parts.folder, resolver_)
+                      ? ::fstatat(sourceFolder_.fd(), parts.name.data(), &now, AT_SYMLINK_NOFOLLOW) == 0
+                      : ::lstat(from.c_str(), &now) == 0;
+    if (!looked && errno == ENOENT) {
+        // Named in another letter case (a backup list's names), as the worker found it.
+        const std::string respelled = resolver_.respell(from);
+        looked = respelled != from && ::lstat(respelled.c_str(), &now) == 0;
+    }
     if (!looked || !prepared.madeFrom || !SameStamp(*prepared.madeFrom, Stamp(now))) {
         DropTemporary(prepared);
         return std::nullopt;
