@@ -30,17 +30,12 @@ constexpr int kAheadWorkers = 2;
 constexpr std::size_t kAheadWindow = 16;
 constexpr off_t kAheadLargest = off_t{64} << 20;
 
+long long Nanoseconds(const timespec& t) {
+    return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec;
+}
+
 SourceStamp Stamp(const struct stat& st) {
-    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
-}
-
-bool SameTime(const timespec& a, const timespec& b) {
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
-bool SameStamp(const SourceStamp& a, const SourceStamp& b) {
-    return a.device == b.device && a.inode == b.inode && a.size == b.size && SameTime(a.modified, b.modified) &&
-           SameTime(a.changed, b.changed);
+    return {st.st_dev, st.st_ino, st.st_size, Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)};
 }
 
 }  // namespace
@@ -142,7 +137,7 @@ std::optional<CopyResult> FileCopier::commit(CopyTemporary& prepared, const std:
         const std::string respelled = resolver_.respell(from);
         looked = respelled != from && ::lstat(respelled.c_str(), &now) == 0;
     }
-    if (!looked || !prepared.madeFrom || !SameStamp(*prepared.madeFrom, Stamp(now))) {
+    if (!looked || prepared.madeFrom != Stamp(now)) {
         DropTemporary(prepared);
         return std::nullopt;
     }

@@ -5,7 +5,6 @@
 
 #include <sys/types.h>
 
-#include <ctime>
 #include <optional>
 #include <string>
 
@@ -16,8 +15,9 @@ struct SourceStamp {
     dev_t device = 0;
     ino_t inode = 0;
     off_t size = 0;
-    timespec modified{};
-    timespec changed{};  // also moves with the mode and the attributes
+    long long modifiedNs = 0;
+    long long changedNs = 0;  // also moves with the mode and the attributes
+    bool operator==(const SourceStamp&) const = default;
 };
 
 struct CopyTemporary {
