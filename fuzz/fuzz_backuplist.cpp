@@ -12,7 +12,7 @@
 #include "backup/BackupList.h"
 #include "platform/TextCodec.h"
 #include "platform/TextLines.h"
-#include "platform/linux/LinuxFileSystem.h"
+#include "platform/linux/files/LinuxFileSystem.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

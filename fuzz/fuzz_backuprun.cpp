@@ -23,7 +23,7 @@
 #include "history/History.h"
 #include "platform/Clock.h"
 #include "platform/Prompts.h"
-#include "platform/linux/LinuxFileSystem.h"
+#include "platform/linux/files/LinuxFileSystem.h"
 #include "progress/StatusView.h"
 #include "progress/StatusWindow.h"
 #include "session/Session.h"

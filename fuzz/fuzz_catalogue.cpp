@@ -13,7 +13,7 @@
 #include "catalogue/Catalogue.h"
 #include "platform/PathText.h"
 #include "platform/TextCodec.h"
-#include "platform/linux/LinuxFileSystem.h"
+#include "platform/linux/files/LinuxFileSystem.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "FuzzSupport.h"
 #include "config/EzCfg.h"
-#include "platform/linux/LinuxFileSystem.h"
+#include "platform/linux/files/LinuxFileSystem.h"
 
 namespace {
 

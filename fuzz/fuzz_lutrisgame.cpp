@@ -11,7 +11,7 @@
 
 #include "FuzzSupport.h"
 #include "platform/TextCodec.h"
-#include "platform/linux/LutrisGameConfig.h"
+#include "platform/linux/discovery/LutrisGameConfig.h"
 
 namespace {
 

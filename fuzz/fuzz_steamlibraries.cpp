@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "platform/linux/SteamLibraryFolders.h"
+#include "platform/linux/discovery/SteamLibraryFolders.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "FuzzSupport.h"
-#include "platform/linux/WineRegText.h"
-#include "platform/linux/WineRegistryFile.h"
+#include "platform/linux/registry/WineRegText.h"
+#include "platform/linux/registry/WineRegistryFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -15,7 +15,7 @@
 #include "config/EzCfg.h"
 #include "history/History.h"
 #include "platform/Clock.h"
-#include "platform/linux/LinuxFileSystem.h"
+#include "platform/linux/files/LinuxFileSystem.h"
 #include "progress/StatusWindow.h"
 #include "session/Session.h"
 #include "ui/Colour.h"

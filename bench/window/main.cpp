@@ -15,8 +15,8 @@
 #include "InstallWindowBench.h"
 #include "StartupBench.h"
 #include "app/BrowserEnvironment.h"
-#include "platform/linux/AppFolder.h"
-#include "platform/linux/FileSizeSignal.h"
+#include "platform/linux/process/FileSizeSignal.h"
+#include "platform/linux/startup/AppFolder.h"
 
 namespace {
 

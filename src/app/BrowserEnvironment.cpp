@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
-#include "platform/linux/ProcessUser.h"
-#include "platform/linux/SandboxNamespaces.h"
+#include "platform/linux/process/ProcessUser.h"
+#include "platform/linux/startup/SandboxNamespaces.h"
 
 namespace vrx {
 

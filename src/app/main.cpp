@@ -5,9 +5,9 @@
 #include "app/BrowserEnvironment.h"
 #include "app/BundledFonts.h"
 #include "app/Program.h"
-#include "platform/linux/AppFolder.h"
-#include "platform/linux/DisplayPlatform.h"
-#include "platform/linux/FileSizeSignal.h"
+#include "platform/linux/process/FileSizeSignal.h"
+#include "platform/linux/startup/AppFolder.h"
+#include "platform/linux/startup/DisplayPlatform.h"
 
 int main(int argc, char* argv[]) {
     // A write past a file-size limit must fail like any other write error,

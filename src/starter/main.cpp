@@ -11,9 +11,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/linux/AppFolder.h"
-#include "platform/linux/BundleCheck.h"
-#include "platform/linux/StartProblem.h"
+#include "platform/linux/startup/AppFolder.h"
+#include "platform/linux/startup/BundleCheck.h"
+#include "platform/linux/startup/StartProblem.h"
 
 int main(int /*argc*/, char* argv[]) {
     const std::string folder = vrx::ExecutableFolder();

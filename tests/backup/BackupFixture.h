@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "session/Session.h"
 #include "config/AppSettings.h"
 #include "config/EzCfg.h"
 #include "history/History.h"
-#include "platform/linux/LinuxFileSystem.h"
+#include "platform/linux/files/LinuxFileSystem.h"
 #include "progress/StatusWindow.h"
+#include "session/Session.h"
 #include "support/Scripted.h"
 #include "support/TempDir.h"
 

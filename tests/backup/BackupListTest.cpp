@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "backup/BackupList.h"
-#include "platform/linux/LinuxFileSystem.h"
+#include "platform/linux/files/LinuxFileSystem.h"
 #include "support/TempDir.h"
 
 namespace vrx {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/Catalogue.h"
-#include "platform/linux/LinuxFileSystem.h"
+#include "platform/linux/files/LinuxFileSystem.h"
 #include "support/ReadFailingFileSystem.h"
 #include "support/TempDir.h"
 

@@ -7,7 +7,7 @@
 #include "config/AppSettings.h"
 #include "config/EzCfg.h"
 #include "platform/Registry.h"
-#include "platform/linux/LinuxFileSystem.h"
+#include "platform/linux/files/LinuxFileSystem.h"
 #include "support/TempDir.h"
 
 namespace vrx {

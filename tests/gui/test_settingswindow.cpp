@@ -41,7 +41,7 @@
 #include "config/AppSettings.h"
 #include "gui/GuiSupport.h"
 #include "platform/Dialogs.h"
-#include "platform/linux/LinuxFileSystem.h"
+#include "platform/linux/files/LinuxFileSystem.h"
 #include "session/Session.h"
 #include "settings/CFileDialog.h"
 #include "settings/FolderBrowse.h"

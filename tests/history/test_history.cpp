@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "history/History.h"
-#include "platform/linux/LinuxFileSystem.h"
+#include "platform/linux/files/LinuxFileSystem.h"
 #include "support/Scripted.h"
 #include "support/TempDir.h"
 

@@ -28,7 +28,7 @@
 #include "install/CopyFolderFiles.h"
 #include "platform/Clock.h"
 #include "platform/Prompts.h"
-#include "platform/linux/LinuxFileSystem.h"
+#include "platform/linux/files/LinuxFileSystem.h"
 #include "progress/StatusView.h"
 #include "progress/StatusWindow.h"
 #include "session/Session.h"

@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "session/Session.h"
 #include "config/AppSettings.h"
 #include "config/EzCfg.h"
 #include "history/History.h"
 #include "install/InstallCommand.h"
-#include "platform/linux/LinuxFileSystem.h"
+#include "platform/linux/files/LinuxFileSystem.h"
 #include "progress/StatusWindow.h"
+#include "session/Session.h"
 #include "support/Scripted.h"
 #include "support/TempDir.h"
 

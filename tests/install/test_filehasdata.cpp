@@ -4,7 +4,7 @@
 
 #include "install/FileHasData.h"
 #include "platform/FileSystem.h"
-#include "platform/linux/LinuxFileSystem.h"
+#include "platform/linux/files/LinuxFileSystem.h"
 #include "support/TempDir.h"
 
 namespace vrx {

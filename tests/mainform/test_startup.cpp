@@ -8,7 +8,7 @@
 #include "install/SessionRig.h"
 #include "mainform/MainFormHost.h"
 #include "mainform/Startup.h"
-#include "platform/linux/LinuxRegistry.h"
+#include "platform/linux/registry/LinuxRegistry.h"
 
 namespace vrx {
 namespace {

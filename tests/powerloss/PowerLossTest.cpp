@@ -25,7 +25,7 @@
 
 #include "Ext4Image.h"
 #include "ThrottledWrites.h"
-#include "platform/linux/LinuxFileSystem.h"
+#include "platform/linux/files/LinuxFileSystem.h"
 #include "support/TempDir.h"
 
 namespace vrx {

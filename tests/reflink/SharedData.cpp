@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/linux/FdCloser.h"
+#include "platform/linux/copy/FdCloser.h"
 #include "support/TempDir.h"
 
 namespace vrx::test {

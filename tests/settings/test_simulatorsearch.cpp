@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/LinuxFileSystem.h"
-#include "platform/linux/LinuxSimulatorPlaces.h"
+#include "platform/linux/discovery/LinuxSimulatorPlaces.h"
+#include "platform/linux/files/LinuxFileSystem.h"
 #include "settings/SimulatorProposal.h"
 #include "support/TempDir.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "config/EzCfg.h"
-#include "platform/linux/LinuxFileSystem.h"
+#include "platform/linux/files/LinuxFileSystem.h"
 #include "support/TempDir.h"
 #include "ui/Colour.h"
 #include "ui/InterfaceColours.h"
