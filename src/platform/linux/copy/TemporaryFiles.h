@@ -1,13 +1,11 @@
 #pragma once
 // The temporary files that replacing writes use: hidden (leading ".") and
 // recognisably ours, created in the target's own folder so that the final
-// rename never crosses file systems. Names are drawn from one shared random
-// state: temporaries are named by one thread at a time.
+// rename never crosses file systems. Their names are names/TemporaryNames.h's.
 
 #include <sys/types.h>
 
 #include <string>
-#include <string_view>
 
 namespace vrx {
 
@@ -31,8 +29,5 @@ bool ProcessFdsAreLinkable();
 // Gives the unnamed file open at fd (O_TMPFILE) a new temporary name in
 // folder; the path, or empty with errno set when it cannot.
 std::string LinkTemporaryIn(int fd, const std::string& folder);
-
-// True for names CreateTemporaryIn makes (".vrx-copy-XXXXXX.tmp").
-bool IsOurTemporaryName(std::string_view name);
 
 }  // namespace vrx

@@ -19,11 +19,12 @@
 #include "platform/TextCodec.h"
 #include "platform/TextLines.h"
 #include "platform/linux/copy/AtomicWrite.h"
-#include "platform/linux/names/CaseResolver.h"
-#include "platform/linux/names/DosAttributes.h"
 #include "platform/linux/copy/FileCopier.h"
 #include "platform/linux/copy/FolderHandle.h"
 #include "platform/linux/copy/TemporaryFiles.h"
+#include "platform/linux/names/CaseResolver.h"
+#include "platform/linux/names/DosAttributes.h"
+#include "platform/linux/names/TemporaryNames.h"
 
 namespace vrx {
 

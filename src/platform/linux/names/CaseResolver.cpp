@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/linux/names/CaseFold.h"
-#include "platform/linux/copy/TemporaryFiles.h"
+#include "platform/linux/names/TemporaryNames.h"
 
 namespace vrx {
 
@@ -20,7 +20,9 @@ constexpr long long kRacyWindowNs = 1'000'000'000;
 // Beyond this many folders the remembered listings are dropped and rebuilt on demand.
 constexpr std::size_t kMaxListings = 256;
 
-bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+bool SameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
 
 bool IsRecent(const timespec& modified) {
     timespec now{};
