@@ -5,9 +5,9 @@
 
 #include <cerrno>
 
+#include "platform/linux/copy/TemporaryFiles.h"
 #include "platform/linux/names/CaseResolver.h"
 #include "platform/linux/names/DosAttributes.h"
-#include "platform/linux/copy/TemporaryFiles.h"
 
 namespace vrx {
 

@@ -12,12 +12,12 @@
 #include <cerrno>
 #include <system_error>
 
-#include "platform/linux/names/CaseResolver.h"
 #include "platform/linux/copy/CopyAhead.h"
 #include "platform/linux/copy/CopyAttributes.h"
 #include "platform/linux/copy/FdCloser.h"
 #include "platform/linux/copy/FileCopier.h"
 #include "platform/linux/copy/TemporaryFiles.h"
+#include "platform/linux/names/CaseResolver.h"
 
 namespace vrx {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "platform/FileSystem.h"
+#include "platform/linux/copy/FolderHandle.h"
 #include "platform/linux/names/CaseResolver.h"
 #include "platform/linux/names/DosAttributes.h"
-#include "platform/linux/copy/FolderHandle.h"
 
 namespace vrx {
 

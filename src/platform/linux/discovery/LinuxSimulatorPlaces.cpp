@@ -9,12 +9,12 @@
 #include <memory>
 #include <optional>
 
-#include "platform/linux/names/CaseResolver.h"
-#include "platform/linux/process/HomeFolder.h"
 #include "platform/linux/discovery/LauncherPrefixes.h"
 #include "platform/linux/discovery/PrefixPaths.h"
-#include "platform/linux/files/RegularFileText.h"
 #include "platform/linux/discovery/SteamLibraryFolders.h"
+#include "platform/linux/files/RegularFileText.h"
+#include "platform/linux/names/CaseResolver.h"
+#include "platform/linux/process/HomeFolder.h"
 
 namespace vrx {
 

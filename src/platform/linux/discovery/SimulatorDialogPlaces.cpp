@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/linux/names/CaseResolver.h"
 #include "platform/linux/discovery/LauncherPrefixes.h"
 #include "platform/linux/discovery/PrefixPaths.h"
+#include "platform/linux/names/CaseResolver.h"
 
 namespace vrx {
 

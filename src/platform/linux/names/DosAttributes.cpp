@@ -30,7 +30,9 @@ std::optional<std::string> RawFromBuffer(ssize_t length, const std::array<char, 
     return std::string(buffer.data(), static_cast<std::size_t>(length));
 }
 
-bool IsXattrUnsupported(int error) { return error == ENOTSUP || error == EOPNOTSUPP; }
+bool IsXattrUnsupported(int error) {
+    return error == ENOTSUP || error == EOPNOTSUPP;
+}
 
 // getxattrat has the same number on every architecture that has it; C
 // libraries and kernel headers older than Linux 6.13 know neither it nor its arguments.
@@ -105,7 +107,9 @@ std::optional<std::string> ReadDosAttribRaw(int fd) {
     return RawFromBuffer(::fgetxattr(fd, kDosAttribName, buffer.data(), buffer.size()), buffer);
 }
 
-bool NameLooksHidden(std::string_view name) { return name.size() > 1 && name.front() == '.' && name != ".."; }
+bool NameLooksHidden(std::string_view name) {
+    return name.size() > 1 && name.front() == '.' && name != "..";
+}
 
 std::uint32_t DosAttributesOf(const std::string& path, const struct stat& st) {
     std::uint32_t attributes = 0;

@@ -10,11 +10,11 @@
 
 #include "platform/PathText.h"
 #include "platform/linux/copy/AtomicWrite.h"
+#include "platform/linux/files/LinuxFileSystem.h"
+#include "platform/linux/files/RegularFileText.h"
 #include "platform/linux/names/CaseFold.h"
 #include "platform/linux/names/CaseResolver.h"
 #include "platform/linux/process/HomeFolder.h"
-#include "platform/linux/files/LinuxFileSystem.h"
-#include "platform/linux/files/RegularFileText.h"
 #include "platform/linux/registry/WineRegistryFile.h"
 
 namespace vrx {

@@ -17,7 +17,6 @@ int HexValue(char c) {
     return -1;
 }
 
-
 // Collects UTF-16 code units from escapes, pairing surrogates, next to plain bytes.
 class Utf8Builder {
 public:

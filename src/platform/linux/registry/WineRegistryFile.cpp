@@ -12,7 +12,9 @@ constexpr std::string_view kRootComment = ";; All keys relative to \\\\Machine";
 constexpr std::string_view kArchLine = "#arch=win64";
 constexpr std::string_view kExpandPrefix = "str(2):";
 
-bool SameName(std::string_view a, std::string_view b) { return a.size() == b.size() && FoldCase(a) == FoldCase(b); }
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && FoldCase(a) == FoldCase(b);
+}
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
     std::vector<std::string_view> lines;

@@ -68,8 +68,7 @@ std::string BundleProblem(const std::string& programFolder, const std::string& s
     }
     std::ifstream list(runtime + "/" + kRuntimeFileList);
     if (!list) {
-        return "The list of the program's files, " + runtime + "/" + kRuntimeFileList + ", is missing. " +
-               kUnpackAgain;
+        return "The list of the program's files, " + runtime + "/" + kRuntimeFileList + ", is missing. " + kUnpackAgain;
     }
     std::vector<std::string> missing;
     std::string glibc;
