@@ -1,4 +1,10 @@
 #pragma once
+// copy/: how a texture is copied: the crash-safe replace (a temporary beside
+// the target, its data on the disk, then the exchange or rename), the reuse of
+// replaced files, the copies made ahead by workers, the data copy, the
+// attributes carried over, the atomic rewrite of a small file. May use:
+// names/, process/ and the platform's interfaces.
+//
 // The replacing file copy with the semantics of a Windows file copy, made
 // atomic: the data goes into a hidden temporary file in the target's folder,
 // which takes the target's place only once it is complete.
@@ -31,12 +37,12 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
-#include "platform/linux/names/CaseResolver.h"
 #include "platform/linux/copy/CopyTemporary.h"
 #include "platform/linux/copy/DataCopier.h"
 #include "platform/linux/copy/FolderHandle.h"
 #include "platform/linux/copy/ListedFile.h"
 #include "platform/linux/copy/ReplacedFileReuse.h"
+#include "platform/linux/names/CaseResolver.h"
 
 namespace vrx {
 

@@ -1,4 +1,9 @@
 #pragma once
+// discovery/: where the simulator may be installed: Wine prefixes, Steam
+// libraries and Proton prefixes, the prefixes game launchers made, and the
+// places the file dialogs offer. May use: registry/, files/, names/,
+// process/ and the platform's interfaces.
+//
 // Where the simulator may be on Linux, in order: our own registry store (and
 // behind it the Wine prefix, as the registry reads), the Wine prefix itself,
 // then every Steam library: each Proton prefix (steamapps/compatdata/<id>/pfx),

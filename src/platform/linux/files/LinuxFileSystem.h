@@ -1,4 +1,9 @@
 #pragma once
+// files/: the FileSystem interface on Linux (listing, looks, attributes, text
+// files, copies through copy/) and the careful reading of other programs'
+// small data files. May use: copy/, names/, process/ and the platform's
+// interfaces.
+//
 // The file system on Linux, seen as the Windows program expects it: letter
 // case ignored on look-up, DOS attributes kept as Wine keeps them (write bits
 // and the user.DOSATTRIB extended attribute), and copies that replace the

@@ -1,4 +1,8 @@
 #pragma once
+// names/: how a Windows name is found and described on a Linux disk: letters
+// matched without regard to case, the DOS attributes Wine keeps, the names of
+// our own hidden temporaries. May use: process/ and the platform's interfaces.
+//
 // Finds the entry a path means when its letter case differs from the disk's,
 // as Windows does. Each folder's names are listed once and kept, keyed by the
 // folder's modification time, so resolving many names in one folder stays

@@ -1,4 +1,7 @@
 #pragma once
+// process/: what the running process is and has around it: the user it runs as,
+// its home folder, the clock, the file-size signal. May use: the platform's
+// interfaces (platform/*.h) and the system only.
 
 namespace vrx {
 

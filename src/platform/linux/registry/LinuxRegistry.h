@@ -1,4 +1,8 @@
 #pragma once
+// registry/: the registry on Linux: our own store and, read-only, a Wine
+// prefix's system.reg and its text format. May use: files/, copy/, names/,
+// process/ and the platform's interfaces.
+//
 // HKEY_LOCAL_MACHINE on Linux: our own writes go to a small text store in the
 // user's configuration folder; reads look there first, then (read-only) in
 // the Wine prefix's system.reg. Nothing ever writes into a Wine prefix.

@@ -1,4 +1,8 @@
 #pragma once
+// startup/: what the program and its starter settle before any window opens:
+// the program's folder, the bundle whole, the namespaces the browser's
+// sandbox needs, the display platform, and how a start problem is told. May
+// use: process/ and the platform's interfaces.
 
 #include <string>
 
