@@ -1,19 +1,25 @@
+// Reads the `prefix` of a game file's `game` mapping with libyaml's event
+// parser (yaml_parser_parse): the events of the file's one document are
+// walked as they come, the one value kept and everything else passed over,
+// and the whole file is refused at the first event this reader does not
+// take. libyaml refuses what is not YAML (bad UTF-8, control characters,
+// tabs as indentation, unknown escapes, unclosed quotes, text after a quoted
+// value); the events show the rest: anchors, aliases, tags, directives, flow
+// collections with content, block scalars, a second document. Checked here
+// besides: the line breaks libyaml takes that the file may not hold (a lone
+// CR among them), a tab beside a key's ":" (libyaml takes it there), the
+// `game` or `prefix` key given twice, and the nesting.
+
 #include "platform/linux/discovery/LutrisGameConfig.h"
 
-#include <utility>
-#include <vector>
-
-#include "platform/TextCodec.h"
-#include "platform/linux/discovery/YamlQuotedLine.h"
+#include <yaml.h>
 
 namespace vrx {
 
 namespace {
 
-// Nesting deeper than this is refused; a game's file nests three levels.
+// Collections nested deeper than this are refused; a game's file nests three.
 constexpr int kMaxDepth = 64;
-
-using Column = std::ptrdiff_t;
 
 // Thrown for anything the reader refuses; caught once, at the top.
 struct Refused {};
@@ -22,138 +28,123 @@ struct Refused {};
     throw Refused{};
 }
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view TrimBlanksLeft(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    return text;
-}
-
-std::string_view TrimBlanksRight(std::string_view text) {
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-Column IndentOf(std::string_view line) {
-    Column indent = 0;
-    while (static_cast<std::size_t>(indent) < line.size() && line[static_cast<std::size_t>(indent)] == ' ') ++indent;
-    return indent;
-}
-
-bool IsEmptyLine(std::string_view line) {
-    return TrimBlanksLeft(line).empty();
-}
-
-bool IsCommentLine(std::string_view line) {
-    const std::string_view text = TrimBlanksLeft(line);
-    return !text.empty() && text.front() == '#';
-}
-
-bool IsDocumentMarker(std::string_view line) {
-    return (line.starts_with("---") || line.starts_with("...")) && (line.size() == 3 || IsBlank(line[3]));
-}
-
-bool IsSequenceEntry(std::string_view text) {
-    return !text.empty() && text.front() == '-' && (text.size() == 1 || text[1] == ' ');
-}
-
-// What may follow a complete value on its line: blanks, then a comment
-// that a blank separates from the value.
-void ExpectLineEnd(std::string_view rest) {
-    const std::string_view text = TrimBlanksLeft(rest);
-    if (text.empty()) return;
-    if (text.size() < rest.size() && text.front() == '#') return;
-    Refuse();
-}
-
-struct Line {
-    Column indent = 0;
-    std::string_view text;  // after the indentation
-};
-
-// What a key line holds: the key and the text after its ":".
-struct KeyLine {
-    std::string key;
-    std::string_view rest;
-};
-
-std::optional<KeyLine> SplitKey(std::string_view text) {
-    if (text.empty()) return std::nullopt;
-    const char first = text.front();
-    if (first == '"' || first == '\'') {
-        // A quoted key on one line, then ":".
-        std::string key;
-        std::size_t keep = 0;
-        std::size_t end = 0;
-        const QuotedLineEnd how = ScanQuotedLine(text.substr(1), first, key, keep, end);
-        if (how == QuotedLineEnd::Invalid) Refuse();
-        if (how != QuotedLineEnd::Closed) return std::nullopt;
-        const std::string_view after = TrimBlanksLeft(text.substr(1 + end));
-        if (after.empty() || after.front() != ':' || (after.size() > 1 && after[1] != ' ')) return std::nullopt;
-        return KeyLine{std::move(key), after.substr(1)};
+// Whether UTF-8 text holds a character a YAML file holds only escaped: one
+// YAML reads as a line break besides LF and CR LF (NEL, U+2028, U+2029) or
+// one it may not hold at all (the C1 controls, U+FFFE, U+FFFF).
+bool HoldsEscapeOnlyCharacter(std::string_view text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const auto second = static_cast<unsigned char>(text[i + 1]);
+        if (lead == 0xC2 && second >= 0x80 && second <= 0x9F) return true;
+        if (i + 2 == text.size()) break;
+        const auto third = static_cast<unsigned char>(text[i + 2]);
+        if (lead == 0xE2 && second == 0x80 && (third == 0xA8 || third == 0xA9)) return true;
+        if (lead == 0xEF && second == 0xBF && (third == 0xBE || third == 0xBF)) return true;
     }
-    if (std::string_view(",[]{}#&*!|>%@`").find(first) != std::string_view::npos) return std::nullopt;
-    if ((first == '-' || first == '?' || first == ':') && (text.size() == 1 || IsBlank(text[1]))) return std::nullopt;
-    for (std::size_t pos = 0; pos < text.size(); ++pos) {
-        const char c = text[pos];
-        if (c == '\t') return std::nullopt;
-        if (c == '#' && pos > 0 && IsBlank(text[pos - 1])) return std::nullopt;
-        if (c == ':' && (pos + 1 == text.size() || text[pos + 1] == ' ')) {
-            return KeyLine{std::string(TrimBlanksRight(text.substr(0, pos))), text.substr(pos + 1)};
+    return false;
+}
+
+bool HoldsLoneCarriageReturn(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) return true;
+    }
+    return false;
+}
+
+// Whether a tab stands among the blanks around the ":" after a key, which
+// rest begins with: where a writer puts spaces, YAML has tabs only as
+// indentation's neighbours, and libyaml takes them beside ":".
+bool TabBesideColon(std::string_view rest) {
+    bool colon = false;
+    for (const char c : rest) {
+        if (c == '\t') return true;
+        if (c == ':' && !colon) {
+            colon = true;
+        } else if (c != ' ') {
+            return false;
         }
     }
-    return std::nullopt;
+    return false;
 }
 
-// One line's part of a plain scalar: its text, and whether a comment ended it.
-struct PlainPart {
-    std::string_view text;
-    bool commentFollows = false;
+// The byte offsets of libyaml's marks, which count characters; asked in
+// increasing order, as the events come, each is found from the last.
+class ByteOffsets {
+public:
+    explicit ByteOffsets(std::string_view text) : text_(text) {}
+
+    std::size_t Of(std::size_t character) {
+        if (character < character_) character_ = byte_ = 0;
+        for (; character_ < character && byte_ < text_.size(); ++character_) {
+            ++byte_;
+            while (byte_ < text_.size() && (static_cast<unsigned char>(text_[byte_]) & 0xC0) == 0x80) ++byte_;
+        }
+        return byte_;
+    }
+
+private:
+    std::string_view text_;
+    std::size_t character_ = 0;
+    std::size_t byte_ = 0;
 };
 
-PlainPart ReadPlainPart(std::string_view text) {
-    for (std::size_t pos = 0; pos < text.size(); ++pos) {
-        const char c = text[pos];
-        if (c == '\t') Refuse();  // never written plain; a tab before "#" is an error in YAML
-        if (c == ':' && (pos + 1 == text.size() || text[pos + 1] == ' ')) Refuse();  // a mapping inside a value
-        if (c == '#' && pos > 0 && text[pos - 1] == ' ') return {TrimBlanksRight(text.substr(0, pos)), true};
+// libyaml's parser over a text, one event at a time.
+class EventParser {
+public:
+    explicit EventParser(std::string_view text) {
+        if (yaml_parser_initialize(&parser_) == 0) Refuse();
+        // Told rather than guessed: a UTF-16 byte order mark must not make it read UTF-16.
+        yaml_parser_set_encoding(&parser_, YAML_UTF8_ENCODING);
+        yaml_parser_set_input_string(&parser_, reinterpret_cast<const unsigned char*>(text.data()), text.size());
     }
-    return {TrimBlanksRight(text), false};
+    EventParser(const EventParser&) = delete;
+    EventParser& operator=(const EventParser&) = delete;
+    ~EventParser() {
+        Release();
+        yaml_parser_delete(&parser_);
+    }
+
+    // The next event, valid until the next call; a parse error refuses the file.
+    const yaml_event_t& Next() {
+        Release();
+        if (yaml_parser_parse(&parser_, &event_) == 0) Refuse();
+        held_ = true;
+        return event_;
+    }
+
+private:
+    void Release() {
+        if (held_) yaml_event_delete(&event_);
+        held_ = false;
+    }
+
+    yaml_parser_t parser_{};
+    yaml_event_t event_{};
+    bool held_ = false;
+};
+
+std::string_view ScalarText(const yaml_event_t& event) {
+    return {reinterpret_cast<const char*>(event.data.scalar.value), event.data.scalar.length};
 }
 
 class GameConfigReader {
 public:
-    explicit GameConfigReader(std::string_view text) {
-        std::size_t start = 0;
-        while (start <= text.size()) {
-            const std::size_t end = text.find('\n', start);
-            std::string_view line =
-                text.substr(start, end == std::string_view::npos ? text.size() - start : end - start);
-            if (line.ends_with('\r')) line.remove_suffix(1);
-            if (end == std::string_view::npos) {
-                if (!line.empty()) lines_.push_back(line);
-                break;
-            }
-            lines_.push_back(line);
-            start = end + 1;
-        }
-    }
+    explicit GameConfigReader(std::string_view text) : text_(text), offsets_(text), events_(text) {}
 
     std::optional<std::string> Read() {
-        try {
-            // One optional document start, before anything else.
-            while (i_ < lines_.size() && (IsEmptyLine(lines_[i_]) || IsCommentLine(lines_[i_]))) ++i_;
-            if (i_ < lines_.size() && TrimBlanksRight(lines_[i_]) == "---") ++i_;
-            if (const Line* first = Next()) {
-                ParseBlockNode(first->indent, -1, 0, Role::Document);
-                if (Next() != nullptr) Refuse();
+        if (events_.Next().type != YAML_STREAM_START_EVENT) Refuse();
+        const yaml_event_t* event = &events_.Next();
+        if (event->type == YAML_DOCUMENT_START_EVENT) {
+            const auto& start = event->data.document_start;
+            if (start.version_directive != nullptr || start.tag_directives.start != start.tag_directives.end) {
+                Refuse();
             }
-        } catch (const Refused&) {
-            return std::nullopt;
+            Node(events_.Next(), 1, Role::Document);
+            const yaml_event_t& end = events_.Next();
+            if (end.type != YAML_DOCUMENT_END_EVENT || end.data.document_end.implicit == 0) Refuse();  // "..."
+            event = &events_.Next();
         }
-        if (!prefix_ || prefix_->empty()) return std::nullopt;
+        if (event->type != YAML_STREAM_END_EVENT) Refuse();  // a second document
         return prefix_;
     }
 
@@ -161,265 +152,93 @@ private:
     // What the node being read is to the reader.
     enum class Role { Other, Document, Game, Prefix };
 
-    // The next line with content (empty and comment lines passed over), or null at the end.
-    const Line* Next() {
-        if (pending_) return &*pending_;
-        while (i_ < lines_.size()) {
-            const std::string_view raw = lines_[i_];
-            if (IsEmptyLine(raw) || IsCommentLine(raw)) {
-                ++i_;
-                continue;
+    // The node whose first event is event, depth collections deep if it is one.
+    void Node(const yaml_event_t& event, int depth, Role role) {
+        switch (event.type) {
+            case YAML_SCALAR_EVENT:
+                Scalar(event, role);
+                return;
+            case YAML_SEQUENCE_START_EVENT: {
+                const auto& start = event.data.sequence_start;
+                if (start.anchor != nullptr || start.tag != nullptr || depth > kMaxDepth) Refuse();
+                if (role == Role::Game || role == Role::Prefix) Refuse();
+                const bool flow = start.style == YAML_FLOW_SEQUENCE_STYLE;
+                for (const yaml_event_t* item = &events_.Next(); item->type != YAML_SEQUENCE_END_EVENT;
+                     item = &events_.Next()) {
+                    if (flow) Refuse();  // only the empty [] is taken
+                    Node(*item, depth + 1, Role::Other);
+                }
+                return;
             }
-            if (IsDocumentMarker(raw)) Refuse();
-            const Column indent = IndentOf(raw);
-            current_ = Line{indent, raw.substr(static_cast<std::size_t>(indent))};
-            if (current_.text.front() == '\t') Refuse();  // tabs may not indent
-            return &current_;
-        }
-        return nullptr;
-    }
-
-    void Consume() {
-        if (pending_) {
-            pending_.reset();
-        } else {
-            ++i_;
+            case YAML_MAPPING_START_EVENT: {
+                const auto& start = event.data.mapping_start;
+                if (start.anchor != nullptr || start.tag != nullptr || depth > kMaxDepth) Refuse();
+                if (role == Role::Prefix) Refuse();
+                Mapping(start.style == YAML_FLOW_MAPPING_STYLE, depth, role);
+                return;
+            }
+            default:
+                Refuse();  // an alias
         }
     }
 
-    // After a value that ends on its line, nothing may be nested below it.
-    void ExpectNothingDeeper(Column parentIndent) {
-        if (const Line* line = Next(); line != nullptr && line->indent > parentIndent) Refuse();
-    }
-
-    // The node whose first line, at indent, is next; parentIndent is that of its key or entry.
-    void ParseBlockNode(Column indent, Column parentIndent, int depth, Role role) {
-        if (depth > kMaxDepth) Refuse();
-        const Line line = *Next();
-        if (IsSequenceEntry(line.text)) {
-            if (role == Role::Game || role == Role::Prefix) Refuse();
-            ParseSequence(indent, depth);
-        } else if (SplitKey(line.text)) {
-            if (role == Role::Prefix) Refuse();
-            ParseMapping(indent, depth, role);
-        } else {
-            Consume();  // a scalar on lines of its own
-            ParseInlineValue(line.text, parentIndent, depth, role);
-        }
-    }
-
-    void ParseMapping(Column indent, int depth, Role role) {
+    void Mapping(bool flow, int depth, Role role) {
         bool sawKeyOfInterest = false;
-        while (const Line* next = Next()) {
-            if (next->indent != indent || IsSequenceEntry(next->text)) break;
-            const Line line = *next;
-            Consume();
-            std::optional<KeyLine> entry = SplitKey(line.text);
-            if (!entry) Refuse();
+        for (const yaml_event_t* key = &events_.Next(); key->type != YAML_MAPPING_END_EVENT; key = &events_.Next()) {
+            if (flow) Refuse();  // only the empty {} is taken
+            if (key->type != YAML_SCALAR_EVENT || key->data.scalar.anchor != nullptr ||
+                key->data.scalar.tag != nullptr) {
+                Refuse();
+            }
+            if (TabBesideColon(text_.substr(offsets_.Of(key->end_mark.index)))) Refuse();
+            const std::string_view name = ScalarText(*key);
             Role child = Role::Other;
-            if (role == Role::Document && entry->key == "game") child = Role::Game;
-            if (role == Role::Game && entry->key == "prefix") child = Role::Prefix;
+            if (role == Role::Document && name == "game") child = Role::Game;
+            if (role == Role::Game && name == "prefix") child = Role::Prefix;
             if (child != Role::Other) {
                 if (sawKeyOfInterest) Refuse();  // a key given twice: which one counts is a guess
                 sawKeyOfInterest = true;
             }
-            ParseValue(entry->rest, indent, depth + 1, child);
+            Node(events_.Next(), depth + 1, child);
         }
-        ExpectNothingDeeper(indent);
     }
 
-    void ParseSequence(Column indent, int depth) {
-        while (const Line* next = Next()) {
-            if (next->indent != indent || !IsSequenceEntry(next->text)) break;
-            const Line line = *next;
-            Consume();
-            const std::string_view rest = line.text.substr(1);
-            std::size_t spaces = 0;
-            while (spaces < rest.size() && rest[spaces] == ' ') ++spaces;
-            const std::string_view item = rest.substr(spaces);
-            if (item.empty() || item.front() == '#') {
-                if (const Line* below = Next(); below != nullptr && below->indent > indent) {
-                    ParseBlockNode(below->indent, indent, depth + 1, Role::Other);
-                }
-                continue;
-            }
-            if (item.front() == '\t') Refuse();
-            if (IsSequenceEntry(item) || SplitKey(item)) {
-                // A node that begins on the entry's line, at the item's column.
-                pending_ = Line{indent + 1 + static_cast<Column>(spaces), item};
-                ParseBlockNode(pending_->indent, indent, depth + 1, Role::Other);
-                continue;
-            }
-            ParseInlineValue(item, indent, depth + 1, Role::Other);
-        }
-        ExpectNothingDeeper(indent);
-    }
-
-    // The value after a key's ":" (rest), the key at keyIndent.
-    void ParseValue(std::string_view rest, Column keyIndent, int depth, Role role) {
-        if (depth > kMaxDepth) Refuse();
-        const std::string_view text = TrimBlanksLeft(rest);
-        if (!text.empty() && text.front() != '#') {
-            ParseInlineValue(text, keyIndent, depth, role);
-            return;
-        }
-        const Line* below = Next();
-        if (below != nullptr && below->indent > keyIndent) {
-            ParseBlockNode(below->indent, keyIndent, depth, role);
-        } else if (below != nullptr && below->indent == keyIndent && IsSequenceEntry(below->text)) {
-            // A sequence written at its key's own indentation.
-            if (role == Role::Game || role == Role::Prefix) Refuse();
-            ParseSequence(keyIndent, depth);
-        }
-        // Otherwise null: no value.
-    }
-
-    // A value that begins within a line (text, never empty nor a comment).
-    void ParseInlineValue(std::string_view text, Column parentIndent, int depth, Role role) {
-        if (depth > kMaxDepth) Refuse();
-        const char first = text.front();
-        if (first == '"' || first == '\'') {
-            TakeScalar(ReadQuoted(text, first, parentIndent), role);
-            return;
-        }
-        if (first == '|' || first == '>') {
-            if (role == Role::Game || role == Role::Prefix) Refuse();
-            SkipBlockScalar(text, parentIndent);
-            return;
-        }
-        if (text.starts_with("{}") || text.starts_with("[]")) {
-            // An empty mapping is a game section without settings; nothing else is wanted empty.
-            if (role == Role::Prefix || (role == Role::Game && first == '[')) Refuse();
-            ExpectLineEnd(text.substr(2));
-            ExpectNothingDeeper(parentIndent);
-            return;
-        }
-        if (std::string_view("[]{},&*!%@`").find(first) != std::string_view::npos) Refuse();
-        if ((first == '-' || first == '?' || first == ':') && (text.size() == 1 || IsBlank(text[1]))) Refuse();
-        const std::string value = ReadPlain(text, parentIndent);
+    void Scalar(const yaml_event_t& event, Role role) {
+        const auto& scalar = event.data.scalar;
+        if (scalar.anchor != nullptr || scalar.tag != nullptr) Refuse();
+        const std::string_view value = ScalarText(event);
         // YAML's null; "~/..." is a path, and a lone "~" is written quoted when it is one.
-        if (value == "~" || value == "null" || value == "Null" || value == "NULL") return;
-        TakeScalar(value, role);
-    }
-
-    void TakeScalar(std::string value, Role role) {
+        if (scalar.style == YAML_PLAIN_SCALAR_STYLE &&
+            (value.empty() || value == "~" || value == "null" || value == "Null" || value == "NULL")) {
+            return;
+        }
         if (role == Role::Game) Refuse();  // a game section that is no mapping
-        if (role == Role::Prefix) prefix_ = std::move(value);
+        if (role != Role::Prefix) return;
+        if (scalar.style == YAML_LITERAL_SCALAR_STYLE || scalar.style == YAML_FOLDED_SCALAR_STYLE) Refuse();
+        prefix_ = std::string(value);
     }
 
-    // A plain scalar from text on, with its continuation lines folded: a
-    // line break becomes a space, n empty lines between become n line breaks.
-    std::string ReadPlain(std::string_view text, Column parentIndent) {
-        PlainPart part = ReadPlainPart(text);
-        std::string value(part.text);
-        std::size_t breaks = 0;
-        for (std::size_t at = i_; !part.commentFollows && at < lines_.size(); ++at) {
-            const std::string_view raw = lines_[at];
-            if (IsEmptyLine(raw)) {
-                ++breaks;
-                continue;
-            }
-            const Column indent = IndentOf(raw);
-            if (indent <= parentIndent || IsDocumentMarker(raw)) break;
-            const std::string_view line = raw.substr(static_cast<std::size_t>(indent));
-            if (line.front() == '#') break;
-            if (line.front() == '\t' || IsSequenceEntry(line)) Refuse();
-            part = ReadPlainPart(line);
-            value += breaks == 0 ? std::string(" ") : std::string(breaks, '\n');
-            value += part.text;
-            breaks = 0;
-            i_ = at + 1;
-        }
-        ExpectNothingDeeper(parentIndent);
-        return value;
-    }
-
-    // A '...' or "..." scalar from its opening quote, over as many lines as
-    // it takes, folded as YAML folds them.
-    std::string ReadQuoted(std::string_view text, char quote, Column parentIndent) {
-        std::string value;
-        std::size_t keep = 0;
-        std::string_view line = text.substr(1);
-        while (true) {
-            std::size_t end = 0;
-            const QuotedLineEnd how = ScanQuotedLine(line, quote, value, keep, end);
-            if (how == QuotedLineEnd::Invalid) Refuse();
-            if (how == QuotedLineEnd::Closed) {
-                ExpectLineEnd(line.substr(end));
-                ExpectNothingDeeper(parentIndent);
-                return value;
-            }
-            // Blanks before a line break are dropped, except escaped ones.
-            if (how == QuotedLineEnd::Open) {
-                while (value.size() > keep && IsBlank(value.back())) value.pop_back();
-            }
-            std::size_t breaks = 0;
-            while (true) {
-                if (i_ >= lines_.size()) Refuse();  // never closed
-                const std::string_view raw = lines_[i_++];
-                if (IsDocumentMarker(raw)) Refuse();
-                if (IsEmptyLine(raw)) {
-                    ++breaks;
-                    continue;
-                }
-                line = TrimBlanksLeft(raw);
-                break;
-            }
-            if (how == QuotedLineEnd::EscapedBreak) {
-                value.append(breaks, '\n');
-            } else {
-                value += breaks == 0 ? std::string(" ") : std::string(breaks, '\n');
-            }
-            keep = value.size();
-        }
-    }
-
-    // A "|" or ">" scalar: its header, then its lines, all more indented
-    // than its key. Only skipped: no value wanted here is written so.
-    void SkipBlockScalar(std::string_view text, Column parentIndent) {
-        std::size_t pos = 1;
-        while (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
-        if (pos < text.size() && text[pos] >= '1' && text[pos] <= '9') Refuse();  // explicit indentation: not written
-        ExpectLineEnd(text.substr(pos));
-        Column contentIndent = -1;
-        while (i_ < lines_.size()) {
-            const std::string_view raw = lines_[i_];
-            if (IsEmptyLine(raw)) {
-                ++i_;
-                continue;
-            }
-            const Column indent = IndentOf(raw);
-            if (indent <= parentIndent) break;
-            if (contentIndent < 0) contentIndent = indent;
-            if (indent < contentIndent) Refuse();
-            ++i_;
-        }
-    }
-
-    std::vector<std::string_view> lines_;
-    std::size_t i_ = 0;
-    Line current_;
-    std::optional<Line> pending_;  // a node that begins on a sequence entry's line
+    std::string_view text_;
+    ByteOffsets offsets_;
+    EventParser events_;
     std::optional<std::string> prefix_;
 };
-
-// Bytes a YAML file may not hold, or that this reader does not take.
-bool AcceptableBytes(std::string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) return false;  // old Mac line ends
-        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F) return false;
-    }
-    return ValidUtf8(text) == text;
-}
 
 }  // namespace
 
 std::optional<std::string> ReadLutrisGamePrefix(std::string_view text) {
     if (text.size() > kMaxLutrisGameConfigText) return std::nullopt;
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    if (!AcceptableBytes(text)) return std::nullopt;
-    return GameConfigReader(text).Read();
+    if (HoldsLoneCarriageReturn(text) || HoldsEscapeOnlyCharacter(text)) return std::nullopt;
+    std::optional<std::string> prefix;
+    try {
+        prefix = GameConfigReader(text).Read();
+    } catch (const Refused&) {
+        return std::nullopt;
+    }
+    // Such characters come only from escapes, and a file could not give the prefix back as written.
+    if (!prefix || prefix->empty() || HoldsEscapeOnlyCharacter(*prefix)) return std::nullopt;
+    return prefix;
 }
 
 std::optional<std::string> LutrisPrefixFolder(std::string_view value, const std::string& home) {

@@ -9,13 +9,16 @@
 //       prefix: /home/pat/Games/fsx
 //     system: {}
 //
-// This reader takes that one value and accepts only the block form such a
-// writer produces: mappings and sequences by indentation; plain, '...' and
-// "..." scalars over one or more lines (folded as YAML folds them, with the
-// escapes of "..."); block scalars ("|", ">"); the empty flow collections
-// "{}" and "[]"; comments. Anything else (flow collections with content,
-// anchors, aliases, tags, tabs as indentation, keys given twice, several
-// documents) refuses the whole file rather than guessing at it.
+// This reader takes that one value from the block form such a writer
+// produces, as YAML reads it (libyaml parses the file): mappings and
+// sequences by indentation; plain, '...' and "..." scalars over one or more
+// lines; block scalars ("|", ">") elsewhere than the game section and its
+// prefix; the empty flow collections "{}" and "[]"; comments; one document,
+// "---" before it allowed. Anything else (flow collections with content,
+// anchors, aliases, tags, directives, a collection as a key, tabs as
+// indentation or beside a key's ":", the `game` or `prefix` key given twice,
+// several documents or "...", nesting deeper than 64) refuses the whole file
+// rather than guessing at it.
 
 #include <cstddef>
 #include <optional>
@@ -31,8 +34,10 @@ inline constexpr std::size_t kMaxLutrisGameConfigText = std::size_t{256} << 10;
 // The `prefix` value of the top-level `game` mapping, as text; nullopt when
 // the file records none (no such section or key, a null or empty value) and
 // when it is refused: over kMaxLutrisGameConfigText, not UTF-8, holding a
-// control character other than tab, CR before LF, or LF, or not of the form
-// described above, or with a prefix that is not a scalar.
+// control character other than tab, CR before LF, or LF, or another of the
+// characters YAML takes only escaped (NEL, U+2028, U+2029, U+FFFE, U+FFFF),
+// or not of the form described above, or with a prefix that is not a plain
+// or quoted scalar or that holds one of those characters through an escape.
 std::optional<std::string> ReadLutrisGamePrefix(std::string_view text);
 
 // The folder a prefix value names: "~" and "~/..." count from home, as the
