@@ -1,6 +1,5 @@
 #include "BareExchangeCopy.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -12,23 +11,14 @@
 #include <deque>
 #include <vector>
 
+#include "BenchData.h"
+
 namespace vrx::bench {
 namespace {
 
 [[noreturn]] void Fail(const char* what, const std::string& name) {
     std::perror((std::string("exchange copy: ") + what + " " + name).c_str());
     std::exit(1);
-}
-
-std::vector<std::string> ListedNames(const std::string& folder) {
-    std::vector<std::string> names;
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) Fail("cannot list", folder);
-    while (const dirent* entry = ::readdir(dir)) {
-        if (entry->d_name[0] != '.') names.emplace_back(entry->d_name);
-    }
-    ::closedir(dir);
-    return names;
 }
 
 // A copy written into temporary slot, waiting for its exchange with name.

@@ -1,5 +1,7 @@
 #include "BenchData.h"
 
+#include <dirent.h>
+
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -44,7 +46,23 @@ std::vector<std::string> UpperCased(const std::vector<std::string>& names) {
     return result;
 }
 
-bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
+std::vector<std::string> ListedNames(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) {
+        std::perror(("cannot list " + folder).c_str());
+        std::exit(1);
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] != '.') names.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+bool Shell(const std::string& command) {
+    return std::system(command.c_str()) == 0;
+}
 
 void RemoveTree(const std::string& folder) {
     std::error_code ec;

@@ -21,6 +21,11 @@ std::vector<std::string> TextureNames(std::size_t count);
 // The same names with their letters in upper case.
 std::vector<std::string> UpperCased(const std::vector<std::string>& names);
 
+// The names of the entries of folder other than hidden ones, in the order the
+// folder lists them (never sorted: the order our copies take); exits the
+// benchmark when it cannot be listed.
+std::vector<std::string> ListedNames(const std::string& folder);
+
 // Runs a shell command; false when it failed.
 bool Shell(const std::string& command);
 

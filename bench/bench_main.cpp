@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "BareExchangeCopy.h"
+#include "BatchSyncedRenameCopy.h"
 #include "BenchData.h"
 #include "StandIns.h"
 #include "backup/BackupEngine.h"
@@ -151,23 +152,34 @@ struct Contender {
     std::vector<double> space;
 };
 
+// The order in which round runs count contenders: row round of a balanced
+// Latin square (Williams'), 0, 1, count-1, 2, count-2, ... with round added
+// to each. Over count rounds each contender goes first once and last once,
+// and with an even count each one follows each other one exactly once; with
+// an odd count, rounds count to 2 count - 1 run the same rows backwards,
+// which completes that. Later rounds start over.
+std::vector<std::size_t> RoundOrder(std::size_t count, int round) {
+    const std::size_t cycle = count % 2 == 0 ? count : 2 * count;
+    const std::size_t row = static_cast<std::size_t>(round) % cycle;
+    std::vector<std::size_t> order(count);
+    for (std::size_t position = 0; position < count; ++position) {
+        const std::size_t step = (position + 1) / 2;
+        const std::size_t first = position % 2 == 1 ? step : (count - step) % count;
+        order[position] = (first + row) % count;
+    }
+    if (row >= count) std::reverse(order.begin(), order.end());
+    return order;
+}
+
 // Runs rounds of the contenders in turn, each round in another order so that
-// none always follows the same one's writes; setUp lays down fresh data
-// before each round and check looks at ours afterwards.
+// none always goes first or always follows the same one's writes; setUp lays
+// down fresh data before each round and check looks at ours afterwards.
 void RunRounds(const Options& options, int rounds, const std::string& sourceFolder, std::vector<Contender>& contenders,
                const std::function<void()>& setUp, const std::function<void()>& check) {
     if (options.oursOnly) contenders.erase(contenders.begin() + 1, contenders.end());
-    std::vector<std::size_t> order(contenders.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::vector<std::vector<std::size_t>> orders;
-    do orders.push_back(order);
-    while (std::next_permutation(order.begin(), order.end()));
-    // Each contender first, then each one last, before the remaining orders.
-    std::stable_partition(orders.begin(), orders.end(),
-                          [&](const auto& o) { return o.size() < 3 || o[1] == (o[0] + 1) % o.size(); });
     for (int round = 0; round < rounds; ++round) {
         setUp();
-        for (const std::size_t i : orders[static_cast<std::size_t>(round) % orders.size()]) {
+        for (const std::size_t i : RoundOrder(contenders.size(), round)) {
             const Timing timing = Time(sourceFolder, contenders[i].run, i == 0 && options.stopAroundOurs);
             contenders[i].times.push_back(timing.run);
             contenders[i].onDisk.push_back(timing.onDisk);
@@ -256,7 +268,7 @@ void ShellOrExit(const std::string& command) {
 // How an install case lays down its targets and what it is set against.
 enum class Targets {
     Fresh,           // into an empty folder, against cp -p
-    Older,           // over older files of the same names, against cp -p -f and rsync -t
+    Older,           // over older files of the same names, against cp -p -f, rsync -t and two crash-safe copies
     OlderWithFloor,  // the same, and against cp in the listing order and the two bare exchanges
 };
 
@@ -293,7 +305,7 @@ void BenchInstall(const Options& options, const std::string& root, const char* n
     auto target = [&](const char* who) { return root + "/sim-" + who + "/Texture"; };
     // Each contender's own simulator folder.
     std::vector<const char*> simulators{"ours", "cp"};
-    if (!fresh) simulators.push_back("rsync");
+    if (!fresh) simulators.insert(simulators.end(), {"rsync", "rsync-fsync", "batch"});
     if (targets == Targets::OlderWithFloor)
         simulators.insert(simulators.end(), {"cpu", "bare", "checked", "pipe", "over"});
 
@@ -307,6 +319,17 @@ void BenchInstall(const Options& options, const std::string& root, const char* n
                               [&] { ShellOrExit(Cp(options, "-p -f '") + source + "/'* '" + target("cp") + "/'"); }});
         contenders.push_back(
             {"rsync -t", [&] { ShellOrExit("rsync -t '" + source + "/'* '" + target("rsync") + "/'"); }});
+    }
+    // Two copies that, unlike cp, keep every replaced file whole through a
+    // power loss: rsync syncing each file before renaming it over its target,
+    // and the package manager's way, which starts every file's write-back as
+    // it is written and waits for all of them once, before the renames.
+    const std::size_t crashSafe = contenders.size();
+    if (!fresh) {
+        contenders.push_back({"rsync -t --fsync", [&] {
+                                  ShellOrExit("rsync -t --fsync '" + source + "/'* '" + target("rsync-fsync") + "/'");
+                              }});
+        contenders.push_back({"batch-synced renames", [&] { BatchSyncedRenameCopy(source, target("batch")); }});
     }
     // Where the floor's yardsticks stand among the contenders.
     const std::size_t sameOrder = contenders.size();
@@ -365,6 +388,17 @@ void BenchInstall(const Options& options, const std::string& root, const char* n
     ReportAgainstEach(name, contenders);
     if (options.reflink) ReportSpace(name, contenders, static_cast<double>(count) * static_cast<double>(size));
     ReportResolution(name, resolving, contenders.front().times);
+    if (!fresh && !options.oursOnly) {
+        // The crash-safe copies against cp, which leaves its data in the page cache.
+        const Contender& cp = contenders[1];
+        for (std::size_t i = crashSafe; i < crashSafe + 2; ++i) {
+            const Contender& safe = contenders[i];
+            Report(std::string(name) + " (crash-safe)", safe.times, cp.name, cp.times, safe.name.c_str());
+            Report(std::string(name) + " (crash-safe, on disk)", safe.onDisk, cp.name, cp.onDisk, safe.name.c_str());
+            Report(std::string(name) + " (crash-safe, processor)", safe.processor, cp.name, cp.processor,
+                   safe.name.c_str());
+        }
+    }
     if (targets == Targets::OlderWithFloor && !options.oursOnly) {
         const Contender& inOrder = contenders[sameOrder];
         const Contender& floor = contenders[bare];
