@@ -3,77 +3,32 @@
 // temporary file. A run is cut off the way a power loss cuts it: after some of
 // its copies the journal commits (as ext4 does by itself every few seconds),
 // the run goes on for some more, and then the file system is shut down so
-// that only what had reached the disk stays. Unsafe ways of copying, cut off
-// alike, show that the look afterwards finds what a power loss does to copies
-// whose data is not ordered before their exchange, or that write over a
-// replaced file before its replacement is committed; cp -p -f among them.
+// that only what had reached the disk stays. Our copies are cut off on each
+// way they take (PowerLossRun.h): made ahead by the workers, made by the run
+// into the replaced files, and made by the run into new files renamed over
+// the targets. test_powerloss_without_wait cuts off the same copies built
+// without their wait for the data, which leave damaged textures. Unsafe ways
+// of copying, cut off alike, show that the look afterwards finds what a power
+// loss does to copies whose data is not ordered before their exchange, or
+// that write over a replaced file before its replacement is committed;
+// cp -p -f among them.
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "Ext4Image.h"
-#include "ThrottledWrites.h"
-#include "platform/linux/files/LinuxFileSystem.h"
-#include "support/TempDir.h"
+#include "PowerLossRun.h"
 
 namespace vrx {
 namespace {
 
-using test::Ext4Image;
-
-constexpr int kFiles = 300;
-constexpr std::size_t kSize = 64 * 1024;
-// The moment after a run has ended.
-constexpr int kAfterRun = -1;
-// How fast the copies' writes reach the disk: a texture in 8 ms.
-constexpr unsigned long kSlowDiskBytesPerSecond = 8 * 1024 * 1024;
-
-std::string Name(int i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "tex%03d.bmp", i);
-    return name;
-}
-
-// A texture's content: its name, then one byte throughout, 'o' for the old and 'n' for the new.
-std::string Content(char kind, const std::string& name) {
-    std::string content(kSize, kind);
-    content.replace(0, name.size(), name);
-    return content;
-}
-
-// Called with the number of copies done after each one.
-using Progress = std::function<void(int done)>;
-// A way of copying every file of a folder over the files of the same names in another.
-using Copies = std::function<void(const std::string& from, const std::string& to, const Progress& copied)>;
-
-// Our copies, as an install makes them: the area's folder listed, the copies
-// announced, then asked for one by one in the listing's order.
-void OurCopies(const std::string& from, const std::string& to, const Progress& copied) {
-    LinuxFileSystem fs;
-    CopyRun run(fs);
-    const auto names = fs.listOrdinaryFiles(from);
-    if (!names) return;
-    std::vector<ExpectedCopy> plan;
-    for (const std::string& name : *names) plan.push_back({from + "/" + name, to + "/" + name});
-    fs.expectCopies(plan);
-    int done = 0;
-    for (const ExpectedCopy& copy : plan) {
-        if (!fs.copyFile(copy.from, copy.to).ok) return;
-        copied(++done);
-    }
-}
+using namespace test;
 
 std::vector<std::string> Listed(const std::string& folder) {
     std::vector<std::string> names;
@@ -130,144 +85,34 @@ Copies UnsafeCopies(Unsafe way) {
     };
 }
 
-// What the textures hold after the loss.
-struct Outcome {
-    int oldOnes = 0;
-    int newOnes = 0;
-    std::vector<std::string> damaged;  // neither, with what they hold instead
-    int temporaries = 0;               // hidden files left in the folder
-};
-
-std::string Describe(const Outcome& outcome) {
-    std::string text = std::to_string(outcome.oldOnes) + " old, " + std::to_string(outcome.newOnes) + " new, " +
-                       std::to_string(outcome.temporaries) + " hidden files; damaged:";
-    for (std::size_t i = 0; i < outcome.damaged.size() && i < 5; ++i) text += " " + outcome.damaged[i];
-    return text;
-}
-
-class PowerLoss : public ::testing::Test {
-protected:
-    void SetUp() override {
-        disk = std::make_unique<Ext4Image>(dir.path());
-        for (int i = 0; i < kFiles; ++i) {
-            test::WriteFile(source() + "/" + Name(i), Content('n', Name(i)));
-            test::WriteFile(target() + "/" + Name(i), Content('o', Name(i)));
-        }
-        ::sync();  // both on the disk before any copy
-    }
-
-    std::string source() const { return disk->root() + "/add-on/Area1"; }
-    std::string target() const { return disk->root() + "/FSX/Texture"; }
-
-    // Runs copies in a child process; once committed copies are done (or
-    // the run has ended: kAfterRun) the journal commits, the run goes on until
-    // more further ones are done, and then the power is lost. What the
-    // textures hold afterwards; false in ok when the run stopped early.
-    Outcome cutOff(const Copies& copies, int committed, int more, bool& ok) {
-        // The copies' writes reach the disk slowly, as on a busy one: long
-        // after a copy that does not wait for them has moved on.
-        const test::ThrottledWrites slowDisk(disk->device(), kSlowDiskBytesPerSecond);
-        int reached[2];
-        int go[2];
-        ok = ::pipe(reached) == 0 && ::pipe(go) == 0;
-        if (!ok) return {};
-        const pid_t child = ::fork();
-        if (child == 0) {
-            // The child never returns into the test: whatever the loss makes
-            // its copies meet (failures, exceptions), it ends here.
-            ::close(reached[0]);
-            ::close(go[1]);
-            if (!slowDisk.join()) _exit(1);
-            auto commitHere = [&] {
-                char wait = 0;
-                (void)!::write(reached[1], "c", 1);
-                (void)!::read(go[0], &wait, 1);
-            };
-            try {
-                copies(source(), target(), [&](int done) {
-                    if (done == committed) commitHere();
-                    if (more > 0 && done == committed + more) (void)!::write(reached[1], "m", 1);
-                });
-                if (committed == kAfterRun) {
-                    commitHere();
-                    (void)!::write(reached[1], "m", 1);
-                }
-            } catch (...) {
-            }
-            ::close(reached[1]);  // a run that ended early is seen as such
-            ::pause();            // the loss and the kill are the parent's
-            _exit(0);
-        }
-        ::close(reached[1]);
-        ::close(go[0]);
-        char signal = 0;
-        ok = ::read(reached[0], &signal, 1) == 1 && signal == 'c';
-        if (ok) {
-            Ext4Image::Commit(target());
-            (void)!::write(go[1], "g", 1);
-            ok = ::read(reached[0], &signal, 1) == 1 && signal == 'm';
-        }
-        disk->powerLoss();
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
-        ::close(reached[0]);
-        ::close(go[1]);
-        return look();
-    }
-
-    // After the loss: mounted again, each texture looked at.
-    Outcome look() {
-        disk->remount();
-        Outcome outcome;
-        DIR* folder = ::opendir(target().c_str());
-        while (const dirent* entry = folder ? ::readdir(folder) : nullptr) {
-            const std::string name = entry->d_name;
-            if (name[0] == '.' && name != "." && name != "..") ++outcome.temporaries;
-        }
-        if (folder) ::closedir(folder);
-        for (int i = 0; i < kFiles; ++i) {
-            const std::string path = target() + "/" + Name(i);
-            const std::string held = test::PathExists(path) ? test::ReadFile(path) : "(missing)";
-            if (held == Content('o', Name(i))) {
-                ++outcome.oldOnes;
-            } else if (held == Content('n', Name(i))) {
-                ++outcome.newOnes;
-            } else {
-                outcome.damaged.push_back(Name(i) + " (" + std::to_string(held.size()) +
-                                          " bytes: " + held.substr(0, 16).c_str() + ")");
-            }
-        }
-        return outcome;
-    }
-
-    test::TempDir dir;
-    std::unique_ptr<Ext4Image> disk;
-};
-
-// Cut off after a whole run, and in the middle of runs: after the first copy,
-// a third of them and all but a few, with 20 more copies made after the commit.
+// Each way our copies take (PowerLossRun.h), cut off at each moment: after
+// a whole run, and in the middle of runs.
 TEST_F(PowerLoss, EachTextureIsWholeOldOrNewAndEveryCommittedCopyIsNew) {
-    struct Moment {
-        int committed;
-        int more;
-    };
-    const Moment moments[] = {{kAfterRun, 0}, {1, 20}, {kFiles / 3, 20}, {kFiles - 21, 20}};
-    for (const Moment& m : moments) {
-        SCOPED_TRACE("committed after " + (m.committed == kAfterRun ? "the run" : std::to_string(m.committed)) +
-                     " copies, lost after " + std::to_string(m.more) + " more");
-        if (&m != &moments[0]) SetUp();  // a new disk with the old textures again
-        bool ok = false;
-        const Outcome outcome = cutOff(OurCopies, m.committed, m.more, ok);
-        ASSERT_TRUE(ok) << "the run stopped early";
-        EXPECT_TRUE(outcome.damaged.empty()) << Describe(outcome);
-        EXPECT_EQ(outcome.oldOnes + outcome.newOnes, kFiles) << Describe(outcome);
-        const int committed = m.committed == kAfterRun ? kFiles : m.committed;
-        EXPECT_GE(outcome.newOnes, committed) << Describe(outcome);
-        EXPECT_LE(outcome.newOnes, committed + m.more) << Describe(outcome);
-        // The run's end removes the file it keeps; a run cut off may leave it.
-        EXPECT_LE(outcome.temporaries, m.more == 0 ? 0 : 1) << Describe(outcome);
-        EXPECT_TRUE(disk->consistent());
-        disk.reset();
+    const Path paths[] = {Path::MadeAhead, Path::ReplacedFileReused, Path::RenamedOver};
+    bool first = true;
+    for (const Path path : paths) {
+        for (const Moment& m : kMoments) {
+            SCOPED_TRACE(std::string(Describe(path)) + "; " + Describe(m));
+            if (!first) SetUp();  // a new disk with the old textures again
+            first = false;
+            takePath(path);
+            bool ok = false;
+            Trace trace;
+            const Outcome outcome = cutOff(OurCopies, m.committed, m.more, ok, &trace);
+            ASSERT_TRUE(ok) << "the run stopped early";
+            std::printf("%s; %s: %s; %s\n", Describe(path), Describe(m).c_str(), Describe(outcome).c_str(),
+                        Describe(trace).c_str());
+            const int committed = m.committed == kAfterRun ? kFiles : m.committed;
+            ExpectPathTaken(path, trace, committed + m.more);
+            EXPECT_TRUE(outcome.damaged.empty()) << Describe(outcome);
+            EXPECT_EQ(outcome.oldOnes + outcome.newOnes, kFiles) << Describe(outcome);
+            EXPECT_GE(outcome.newOnes, committed) << Describe(outcome);
+            EXPECT_LE(outcome.newOnes, committed + m.more) << Describe(outcome);
+            // The run's end removes the file it keeps; a run cut off may leave it.
+            EXPECT_LE(outcome.temporaries, m.more == 0 ? 0 : 1) << Describe(outcome);
+            EXPECT_TRUE(disk->consistent());
+            disk.reset();
+        }
     }
 }
 

@@ -95,10 +95,16 @@ CopyResult FileCopier::place(CopyTemporary& temp, const CaseResolver::Entry& tar
     // power loss, and neither a rename nor an exchange waits for it (nor does
     // ext4's journal, for such blocks). So the write-back is waited for here,
     // until its blocks are marked written.
+    // VRX_TEST_ONLY_SKIP_DATA_WAIT is defined only for a library that the
+    // power-loss tests build from these sources for themselves
+    // (tests/powerloss/CMakeLists.txt), to show that a loss damages copies
+    // without the wait; the program is never built with it.
+#ifndef VRX_TEST_ONLY_SKIP_DATA_WAIT
     constexpr unsigned kWritten = SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
     if ((target.exists || target.isLink) && ::sync_file_range(temp.fd, 0, 0, kWritten) != 0) {
         return fail("cannot write");
     }
+#endif
     if (temp.path.empty()) {
         if (!target.exists && !target.isLink) {
             // A file without a name yet: it appears under the target's name, whole, or not at all.
