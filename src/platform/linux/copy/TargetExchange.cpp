@@ -11,10 +11,10 @@
 #include <utility>
 
 #include "platform/FileSystem.h"
-#include "platform/linux/names/DosAttributes.h"
 #include "platform/linux/copy/FileCopier.h"
 #include "platform/linux/copy/FolderHandle.h"
 #include "platform/linux/copy/TemporaryFiles.h"
+#include "platform/linux/names/DosAttributes.h"
 
 namespace vrx {
 
