@@ -7,10 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "platform/linux/startup/SandboxNamespaces.h"
 #include "support/ControlFiles.h"
+#include "support/MachineNeeds.h"
 
 namespace vrx {
 namespace {
@@ -39,11 +42,30 @@ int AnswerWithRoomFor(int allowed) {
     return WEXITSTATUS(status);
 }
 
-TEST(CanMakeSandboxNamespaces, YesWhereUserNamespacesAreAllowed) {
+// Why this process cannot have a user namespace of its own, or empty when it can.
+std::string UserNamespaceRefusal() {
+    const pid_t child = ::fork();
+    if (child == 0) _exit(::unshare(CLONE_NEWUSER) == 0 ? 0 : errno);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
+    const int error = WIFEXITED(status) ? WEXITSTATUS(status) : 0;
+    return std::string("a user namespace (unshare(CLONE_NEWUSER): ") +
+           (error != 0 ? std::strerror(error) : "the probe did not end") + ")";
+}
+
+class CanMakeSandboxNamespaces : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const std::string refusal = UserNamespaceRefusal(); !refusal.empty()) VRX_LACKS_MACHINE(refusal);
+    }
+};
+
+TEST_F(CanMakeSandboxNamespaces, YesWhereUserNamespacesAreAllowed) {
     EXPECT_EQ(AnswerWithRoomFor(100), 1);
 }
 
-TEST(CanMakeSandboxNamespaces, NoWhereTheSystemForbidsThem) {
+TEST_F(CanMakeSandboxNamespaces, NoWhereTheSystemForbidsThem) {
     EXPECT_EQ(AnswerWithRoomFor(0), 0);
 }
 
