@@ -19,10 +19,10 @@ bool RunningUnderCi();
 }  // namespace vrx::test
 
 // Skips the calling test, or fails it under CI, saying that the machine lacks what.
-#define VRX_LACKS_MACHINE(what)                                                                  \
-    do {                                                                                         \
-        if (::vrx::test::RunningUnderCi()) {                                                     \
+#define VRX_LACKS_MACHINE(what)                                                                   \
+    do {                                                                                          \
+        if (::vrx::test::RunningUnderCi()) {                                                      \
             FAIL() << "needs a whole machine: " << (what) << " (CI=true: CI must run this test)"; \
-        }                                                                                        \
-        GTEST_SKIP() << "needs a whole machine: " << (what);                                     \
+        }                                                                                         \
+        GTEST_SKIP() << "needs a whole machine: " << (what);                                      \
     } while (false)
