@@ -6,9 +6,10 @@
 // tabs as indentation, unknown escapes, unclosed quotes, text after a quoted
 // value); the events show the rest: anchors, aliases, tags, directives, flow
 // collections with content, block scalars, a second document. Checked here
-// besides: the line breaks libyaml takes that the file may not hold (a lone
-// CR among them), a tab beside a key's ":" (libyaml takes it there), the
-// `game` or `prefix` key given twice, and the nesting.
+// besides: before parsing, the line breaks libyaml takes other than LF and
+// CR LF (a lone CR, NEL, U+2028, U+2029); while parsing, a tab beside a
+// key's ":", the `game` or `prefix` key given twice, and the nesting; after
+// it, a prefix holding a character that a file holds only escaped.
 
 #include "platform/linux/discovery/LutrisGameConfig.h"
 
@@ -51,9 +52,9 @@ bool HoldsLoneCarriageReturn(std::string_view text) {
     return false;
 }
 
-// Whether a tab stands among the blanks around the ":" after a key, which
-// rest begins with: where a writer puts spaces, YAML has tabs only as
-// indentation's neighbours, and libyaml takes them beside ":".
+// Whether the blanks around the ":" after a key (rest begins where the key
+// ends) hold a tab: a writer puts spaces there, and libyaml, which refuses
+// tabs as indentation and after "-", takes them beside ":".
 bool TabBesideColon(std::string_view rest) {
     bool colon = false;
     for (const char c : rest) {
