@@ -14,10 +14,13 @@
 #include "history/History.h"
 #include "mainform/Startup.h"
 #include "platform/Clock.h"
+#include "platform/PathText.h"
 #include "platform/linux/discovery/LinuxSimulatorPlaces.h"
 #include "platform/linux/discovery/SimulatorDialogPlaces.h"
 #include "platform/linux/files/LinuxFileSystem.h"
 #include "platform/linux/process/HomeFolder.h"
+#include "platform/linux/programs/LinuxRunningPrograms.h"
+#include "platform/linux/programs/WriterLockFile.h"
 #include "platform/linux/registry/LinuxRegistry.h"
 #include "progress/StatusWindow.h"
 #include "session/Session.h"
@@ -33,6 +36,8 @@ struct Program::Parts {
           shell(services.shell != nullptr ? *services.shell : qtShell),
           dialogs(services.dialogs != nullptr ? *services.dialogs : qtDialogs),
           settingsWindow(services.settingsWindow != nullptr ? *services.settingsWindow : qtSettingsWindow) {
+        session.runningPrograms = &runningPrograms;
+        session.writerLock = &writerLock;
         statusView.attach(status);
         qtSettingsWindow.setOwner(&window);
         statusView.setOwner(window);
@@ -60,6 +65,16 @@ struct Program::Parts {
     QtStatusView statusView;
     StatusWindow status{statusView, prompts};
     Session session{fs, prompts, status, history, sharedCfg, settings, appFolder, SettingsFilePathFor(appFolder)};
+    // Looked at before an install or a restore writes into the simulator.
+    LinuxRunningPrograms runningPrograms;
+    // The writer lock lives in the AppFolder: what two copies must not change
+    // at once is this folder's history and the simulator folder its settings
+    // name, so the copies that share them are exactly those that share the
+    // folder; and the folder is known to be writable, as the settings and the
+    // history are written there. A per-user place ($XDG_RUNTIME_DIR) would
+    // miss a copy run by another user and is not set everywhere (a session
+    // without a login manager). The file is there only while an action runs.
+    WriterLockFile writerLock{JoinCollapsed(appFolder, ".verdantis-writing.lock")};
     QtSettingsWindowHost qtSettingsWindow{session, dialogs,
                                           [this] { return ProposeSimulatorFolder(simulatorPlaces, fs); },
                                           DefaultBackupFolder(HomeFolder())};

@@ -5,13 +5,14 @@
 #include <string_view>
 #include <vector>
 
-#include "session/Session.h"
 #include "backup/BackupEngine.h"
 #include "backup/BackupList.h"
 #include "history/History.h"
+#include "install/WriteGate.h"
 #include "platform/FileSystem.h"
 #include "platform/Prompts.h"
 #include "progress/StatusWindow.h"
+#include "session/Session.h"
 
 namespace vrx {
 
@@ -84,11 +85,17 @@ bool PerformBackupAction(Session& session, BackupAction action, bool skipChecked
     ActionGuard guard(session);
     if (!guard) return false;
     session.skipExistingBackups = skipChecked;
+    // Every action writes the history, and a restore the simulator: one copy of the program at a time.
+    WriterTurn turn(session);
+    if (!turn) return true;
 
     const ActionPlan plan = PlanFor(action);
     // A folder that cannot be searched may hold backups, so it is asked about as if it did.
     const bool ask = plan.onlyWhenSuffix == nullptr || BackupFolderHolds(session, plan.onlyWhenSuffix).value_or(true);
     if (ask && !session.prompts.askYesNo(plan.confirmation, kImportantTitle)) return true;
+    // A restore writes into the simulator, which must not run meanwhile; a backup only reads it.
+    const bool restores = plan.run == BackupRun::RestoreMain || plan.run == BackupRun::RestoreAlternate;
+    if (restores && !WaitUntilSimulatorClosed(session)) return true;
 
     const std::string& backupFolder = session.settings.backuppath;
     if (plan.createsBackupFolder && !BackupFolderReady(session.fs, backupFolder)) {

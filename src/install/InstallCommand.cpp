@@ -2,12 +2,13 @@
 
 #include <cstddef>
 
-#include "session/Session.h"
 #include "history/History.h"
 #include "install/CopyFolderFiles.h"
+#include "install/WriteGate.h"
 #include "platform/PathText.h"
 #include "platform/Prompts.h"
 #include "progress/StatusWindow.h"
+#include "session/Session.h"
 
 namespace vrx {
 
@@ -33,6 +34,10 @@ bool InstallSelectedAreas(Session& session, const AreaChecks& rows, const std::v
         session.prompts.message(kNothingSelected);
         return true;
     }
+    // Nothing is written while another copy of the program writes, or while the simulator runs.
+    WriterTurn turn(session);
+    if (!turn) return true;
+    if (!WaitUntilSimulatorClosed(session)) return true;
 
     for (int row = 0; row < rows.RowCount(); ++row) {
         if (status.CancelRequested()) return true;

@@ -14,7 +14,9 @@ class EzCfg;
 class FileSystem;
 class History;
 class Prompts;
+class RunningPrograms;
 class StatusWindow;
+class WriterLock;
 
 struct Session {
     FileSystem& fs;
@@ -27,7 +29,11 @@ struct Session {
     std::string settingsFilePath;  // SettingsFilePathFor(appFolder)
     BackupFolderList backupSourceFolders{};
     bool skipExistingBackups = false;
-    bool actionRunning = false;    // one long action at a time
+    bool actionRunning = false;  // one long action at a time
+    // Looked at before an action writes into the simulator or the history
+    // (install/WriteGate.h); null looks at nothing and takes no lock.
+    RunningPrograms* runningPrograms = nullptr;
+    WriterLock* writerLock = nullptr;  // shared with the program's other copies
 };
 
 // Marks a long action as running for its lifetime; a second action started
