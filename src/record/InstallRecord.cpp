@@ -47,6 +47,12 @@ bool SameTarget(const std::string& a, const std::string& b) {
     return true;
 }
 
+std::string TargetKey(const std::string& target) {
+    std::string key = target;
+    for (char& c : key) c = FoldAscii(c);
+    return key;
+}
+
 const WrittenTexture* EntryFor(const InstalledArea& area, const std::string& target) {
     for (const WrittenTexture& entry : area.textures)
         if (SameTarget(entry.target, target)) return &entry;

@@ -82,6 +82,8 @@ struct InstallRecord {
 
 // Whether two targets name the same file: the simulator's names ignore letter case.
 bool SameTarget(const std::string& a, const std::string& b);
+// The target with its letter case folded: equal for targets that are the same.
+std::string TargetKey(const std::string& target);
 
 // The entry of area for target, or nullptr.
 const WrittenTexture* EntryFor(const InstalledArea& area, const std::string& target);

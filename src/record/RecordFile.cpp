@@ -8,6 +8,8 @@
 #include <string_view>
 #include <system_error>
 #include <type_traits>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace vrx {
 
@@ -144,16 +146,25 @@ RecordRead DamagedWhole(const std::string& what) {
 // Each entry that lies on an area must find that area's entry for its target,
 // and following what lies under must end at an original or nothing.
 std::string StackProblem(const InstallRecord& record) {
+    std::unordered_map<std::string, std::unordered_map<std::string, const WrittenTexture*>> entries;
+    for (const InstalledArea& area : record.areas) {
+        auto& byTarget = entries[area.name];
+        for (const WrittenTexture& entry : area.textures) byTarget.emplace(TargetKey(entry.target), &entry);
+    }
     for (const InstalledArea& area : record.areas) {
         for (const WrittenTexture& entry : area.textures) {
+            const std::string key = TargetKey(entry.target);
             const WrittenTexture* at = &entry;
             std::size_t steps = 0;
             while (at->under.kind == Under::Kind::Area) {
-                const InstalledArea* lower = record.find(at->under.area);
-                if (!lower) return "\"" + area.name + "\" lies on \"" + at->under.area + "\", which is not recorded";
-                at = EntryFor(*lower, entry.target);
-                if (!at)
-                    return "\"" + area.name + "\" lies on \"" + lower->name + "\", which did not write " + entry.target;
+                const auto lower = entries.find(at->under.area);
+                if (lower == entries.end())
+                    return "\"" + area.name + "\" lies on \"" + at->under.area + "\", which is not recorded";
+                const auto found = lower->second.find(key);
+                if (found == lower->second.end())
+                    return "\"" + area.name + "\" lies on \"" + lower->first + "\", which did not write " +
+                           entry.target;
+                at = found->second;
                 if (++steps > record.areas.size())
                     return "the textures under \"" + area.name + "\" at " + entry.target + " run in a circle";
             }
@@ -200,7 +211,9 @@ RecordRead ParseInstallRecord(const std::vector<std::string>& lines) {
         return Damaged(0, "a record of an unknown version (" + lines[0].substr(kMagic.size() + 1) + ")");
 
     InstallRecord record;
-    std::size_t expectedTextures = 0;  // still to come for the last area
+    std::unordered_set<std::string> areaNames;
+    std::unordered_set<std::string> areaTargets;  // the last area's, by TargetKey
+    std::size_t expectedTextures = 0;             // still to come for the last area
     std::size_t textureCount = 0;
     std::size_t i = 1;
     for (; i < lines.size(); ++i) {
@@ -213,7 +226,9 @@ RecordRead ParseInstallRecord(const std::vector<std::string>& lines) {
             if (!Unescape(fields[2], area.sourceFolder)) return Damaged(i, "a badly written source folder");
             if (!ParseTime(fields[3], area.installedAt)) return Damaged(i, "a badly written install time");
             if (!ParseNumber(fields[4], expectedTextures)) return Damaged(i, "a badly written texture count");
-            if (record.find(area.name)) return Damaged(i, "the area \"" + area.name + "\" is recorded twice");
+            if (!areaNames.insert(area.name).second)
+                return Damaged(i, "the area \"" + area.name + "\" is recorded twice");
+            areaTargets.clear();
             record.areas.push_back(std::move(area));
         } else if (fields[0] == "texture") {
             if (expectedTextures == 0) return Damaged(i, "a texture that belongs to no area");
@@ -235,7 +250,8 @@ RecordRead ParseInstallRecord(const std::vector<std::string>& lines) {
                 return Damaged(i, "what lies under the texture is not nothing, original or area");
             }
             InstalledArea& area = record.areas.back();
-            if (EntryFor(area, entry.target)) return Damaged(i, "the target " + entry.target + " is recorded twice");
+            if (!areaTargets.insert(TargetKey(entry.target)).second)
+                return Damaged(i, "the target " + entry.target + " is recorded twice");
             if (entry.under.kind == Under::Kind::Area && entry.under.area == area.name)
                 return Damaged(i, "a texture that lies on its own area");
             area.textures.push_back(std::move(entry));
