@@ -43,7 +43,7 @@ int HexValue(char c) {
 }
 
 // The text an escaped field stands for; false for a byte that should have
-// been escaped or an escape that is not %XX.
+// been escaped, an escape that is not %XX, or one of a byte written plain.
 bool Unescape(std::string_view field, std::string& out) {
     out.clear();
     for (std::size_t i = 0; i < field.size(); ++i) {
@@ -53,7 +53,10 @@ bool Unescape(std::string_view field, std::string& out) {
             const int high = HexValue(field[i + 1]);
             const int low = HexValue(field[i + 2]);
             if (high < 0 || low < 0) return false;
-            out += static_cast<char>(high * 16 + low);
+            // Only what must be escaped is: a field has one spelling.
+            const int value = high * 16 + low;
+            if (value > ' ' && value <= '~' && value != '%') return false;
+            out += static_cast<char>(value);
             i += 2;
         } else if (byte > ' ' && byte <= '~') {
             out += field[i];
