@@ -170,6 +170,31 @@ Trace PowerLoss::traceOf(pid_t child, const std::vector<ino_t>& before) const {
     return trace;
 }
 
+void PowerLoss::cutOffOurCopiesEachWay(const std::vector<Moment>& moments, const char* label,
+                                       const OutcomeCheck& check) {
+    const Path paths[] = {Path::MadeAhead, Path::ReplacedFileReused, Path::RenamedOver};
+    bool first = true;
+    for (const Path path : paths) {
+        for (std::size_t i = 0; i < moments.size(); ++i) {
+            const Moment& m = moments[i];
+            SCOPED_TRACE(std::string(Describe(path)) + "; " + Describe(m));
+            if (!first) SetUp();  // a new disk with the old textures again
+            first = false;
+            takePath(path);
+            bool ok = false;
+            Trace trace;
+            const Outcome outcome = cutOff(OurCopies, m.committed, m.more, ok, &trace);
+            ASSERT_TRUE(ok) << "the run stopped early";
+            std::printf("%s%s; %s: %zu damaged; %s; %s\n", label, Describe(path), Describe(m).c_str(),
+                        outcome.damaged.size(), Describe(outcome).c_str(), Describe(trace).c_str());
+            const int committed = m.committed == kAfterRun ? kFiles : m.committed;
+            ExpectPathTaken(path, trace, committed + m.more);
+            check(i, outcome, committed);
+            disk.reset();
+        }
+    }
+}
+
 Outcome PowerLoss::cutOff(const Copies& copies, int committed, int more, bool& ok, Trace* trace) {
     // The copies' writes reach the disk slowly, as on a busy one: long
     // after a copy that does not wait for them has moved on.

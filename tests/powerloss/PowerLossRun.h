@@ -117,6 +117,12 @@ protected:
     // After the loss: mounted again, each texture looked at.
     Outcome look();
 
+    // Our copies cut off on each way they take (each Path) at each moment, a
+    // new disk for each, after a check that the run took that way; check
+    // gets the outcome and how many copies the journal had committed.
+    using OutcomeCheck = std::function<void(std::size_t moment, const Outcome& outcome, int committed)>;
+    void cutOffOurCopiesEachWay(const std::vector<Moment>& moments, const char* label, const OutcomeCheck& check);
+
     test::TempDir dir;
     std::unique_ptr<Ext4Image> disk;
 

@@ -20,6 +20,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -88,32 +89,17 @@ Copies UnsafeCopies(Unsafe way) {
 // Each way our copies take (PowerLossRun.h), cut off at each moment: after
 // a whole run, and in the middle of runs.
 TEST_F(PowerLoss, EachTextureIsWholeOldOrNewAndEveryCommittedCopyIsNew) {
-    const Path paths[] = {Path::MadeAhead, Path::ReplacedFileReused, Path::RenamedOver};
-    bool first = true;
-    for (const Path path : paths) {
-        for (const Moment& m : kMoments) {
-            SCOPED_TRACE(std::string(Describe(path)) + "; " + Describe(m));
-            if (!first) SetUp();  // a new disk with the old textures again
-            first = false;
-            takePath(path);
-            bool ok = false;
-            Trace trace;
-            const Outcome outcome = cutOff(OurCopies, m.committed, m.more, ok, &trace);
-            ASSERT_TRUE(ok) << "the run stopped early";
-            std::printf("%s; %s: %s; %s\n", Describe(path), Describe(m).c_str(), Describe(outcome).c_str(),
-                        Describe(trace).c_str());
-            const int committed = m.committed == kAfterRun ? kFiles : m.committed;
-            ExpectPathTaken(path, trace, committed + m.more);
-            EXPECT_TRUE(outcome.damaged.empty()) << Describe(outcome);
-            EXPECT_EQ(outcome.oldOnes + outcome.newOnes, kFiles) << Describe(outcome);
-            EXPECT_GE(outcome.newOnes, committed) << Describe(outcome);
-            EXPECT_LE(outcome.newOnes, committed + m.more) << Describe(outcome);
-            // The run's end removes the file it keeps; a run cut off may leave it.
-            EXPECT_LE(outcome.temporaries, m.more == 0 ? 0 : 1) << Describe(outcome);
-            EXPECT_TRUE(disk->consistent());
-            disk.reset();
-        }
-    }
+    const std::vector<Moment> moments(std::begin(kMoments), std::end(kMoments));
+    cutOffOurCopiesEachWay(moments, "", [&](std::size_t i, const Outcome& outcome, int committed) {
+        const Moment& m = moments[i];
+        EXPECT_TRUE(outcome.damaged.empty()) << Describe(outcome);
+        EXPECT_EQ(outcome.oldOnes + outcome.newOnes, kFiles) << Describe(outcome);
+        EXPECT_GE(outcome.newOnes, committed) << Describe(outcome);
+        EXPECT_LE(outcome.newOnes, committed + m.more) << Describe(outcome);
+        // The run's end removes the file it keeps; a run cut off may leave it.
+        EXPECT_LE(outcome.temporaries, m.more == 0 ? 0 : 1) << Describe(outcome);
+        EXPECT_TRUE(disk->consistent());
+    });
 }
 
 TEST_F(PowerLoss, TheLookFindsWhatALossDoesToUnsafeCopies) {

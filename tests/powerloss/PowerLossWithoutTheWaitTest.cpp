@@ -34,30 +34,14 @@ TEST_F(PowerLossWithoutTheWait, OurCopiesLeaveDamagedTexturesOnEachPath) {
         std::size_t leastDamaged;
     };
     const Row rows[] = {{{kAfterRun, 0}, 1}, {{1, 20}, 0}, {{kFiles / 3, 20}, 1}, {{kFiles - 21, 20}, 1}};
-    const Path paths[] = {Path::MadeAhead, Path::ReplacedFileReused, Path::RenamedOver};
-    bool first = true;
-    for (const Path path : paths) {
-        for (const Row& row : rows) {
-            const Moment& m = row.moment;
-            SCOPED_TRACE(std::string(Describe(path)) + "; " + Describe(m));
-            if (!first) SetUp();  // a new disk with the old textures again
-            first = false;
-            takePath(path);
-            bool ok = false;
-            Trace trace;
-            const Outcome outcome = cutOff(OurCopies, m.committed, m.more, ok, &trace);
-            ASSERT_TRUE(ok) << "the run stopped early";
-            std::printf("without the wait, %s; %s: %zu damaged; %s; %s\n", Describe(path), Describe(m).c_str(),
-                        outcome.damaged.size(), Describe(outcome).c_str(), Describe(trace).c_str());
-            const int committed = m.committed == kAfterRun ? kFiles : m.committed;
-            ExpectPathTaken(path, trace, committed + m.more);
-            EXPECT_GE(outcome.damaged.size(), row.leastDamaged) << Describe(outcome);
-            // No more textures changed than the copies made by the loss (those after the commit are undone).
-            EXPECT_LE(outcome.newOnes + static_cast<int>(outcome.damaged.size()), committed + m.more)
-                << Describe(outcome);
-            disk.reset();
-        }
-    }
+    std::vector<Moment> moments;
+    for (const Row& row : rows) moments.push_back(row.moment);
+    cutOffOurCopiesEachWay(moments, "without the wait, ", [&](std::size_t i, const Outcome& outcome, int committed) {
+        EXPECT_GE(outcome.damaged.size(), rows[i].leastDamaged) << Describe(outcome);
+        // No more textures changed than the copies made by the loss (those after the commit are undone).
+        EXPECT_LE(outcome.newOnes + static_cast<int>(outcome.damaged.size()), committed + rows[i].moment.more)
+            << Describe(outcome);
+    });
 }
 
 }  // namespace
