@@ -2,13 +2,16 @@
 
 #include <dirent.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <new>
 #include <sstream>
 
 #include "ThrottledWrites.h"
@@ -85,8 +88,9 @@ std::string Describe(const Moment& moment) {
 }
 
 std::string Describe(const Outcome& outcome) {
-    std::string text = std::to_string(outcome.oldOnes) + " old, " + std::to_string(outcome.newOnes) + " new, " +
-                       std::to_string(outcome.temporaries) + " hidden files; damaged:";
+    std::string text = std::to_string(outcome.copiesMade) + " copies made, " + std::to_string(outcome.oldOnes) +
+                       " old, " + std::to_string(outcome.newOnes) + " new, " + std::to_string(outcome.temporaries) +
+                       " hidden files; damaged:";
     for (std::size_t i = 0; i < outcome.damaged.size() && i < 5; ++i) text += " " + outcome.damaged[i];
     return text;
 }
@@ -205,6 +209,11 @@ Outcome PowerLoss::cutOff(const Copies& copies, int committed, int more, bool& o
     int go[2];
     ok = ::pipe(reached) == 0 && ::pipe(go) == 0;
     if (!ok) return {};
+    // The run's count of its copies, shared with the child.
+    void* shared = ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ok = shared != MAP_FAILED;
+    if (!ok) return {};
+    auto* copiesMade = new (shared) std::atomic<int>(0);
     const pid_t child = ::fork();
     if (child == 0) {
         // The child never returns into the test: whatever the loss makes
@@ -219,6 +228,7 @@ Outcome PowerLoss::cutOff(const Copies& copies, int committed, int more, bool& o
         };
         try {
             copies(source(), target(), [&](int done) {
+                copiesMade->store(done);
                 if (done == committed) commitHere();
                 if (more > 0 && done == committed + more) (void)!::write(reached[1], "m", 1);
             });
@@ -241,14 +251,26 @@ Outcome PowerLoss::cutOff(const Copies& copies, int committed, int more, bool& o
         (void)!::write(go[1], "g", 1);
         ok = ::read(reached[0], &signal, 1) == 1 && signal == 'm';
     }
-    // Looked at while the run goes on: reading counters and names changes nothing on the disk.
-    if (ok && trace) *trace = traceOf(child, before);
+    // The run is held still, all its threads, where it is (a copy may be
+    // half made), while it is looked at and while the power goes: its
+    // counters and its count then hold still, and the loss cuts what it had
+    // done, however long the look takes.
+    int made = 0;
+    if (ok) {
+        int status = 0;
+        ok = ::kill(child, SIGSTOP) == 0 && ::waitpid(child, &status, WUNTRACED) == child && WIFSTOPPED(status);
+        made = copiesMade->load();
+        if (ok && trace) *trace = traceOf(child, before);
+    }
     disk->powerLoss();
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     ::close(reached[0]);
     ::close(go[1]);
-    return look();
+    ::munmap(shared, sizeof(std::atomic<int>));
+    Outcome outcome = look();
+    outcome.copiesMade = made;
+    return outcome;
 }
 
 Outcome PowerLoss::look() {

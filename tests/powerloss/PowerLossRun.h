@@ -79,6 +79,9 @@ struct Outcome {
     int newOnes = 0;
     std::vector<std::string> damaged;  // neither, with what they hold instead
     int temporaries = 0;               // hidden files left in the folder
+    // Copies the run had reported done when it was stopped for the loss; the
+    // one it was making then may have taken its target's place unreported.
+    int copiesMade = 0;
 };
 std::string Describe(const Outcome& outcome);
 

@@ -95,7 +95,8 @@ TEST_F(PowerLoss, EachTextureIsWholeOldOrNewAndEveryCommittedCopyIsNew) {
         EXPECT_TRUE(outcome.damaged.empty()) << Describe(outcome);
         EXPECT_EQ(outcome.oldOnes + outcome.newOnes, kFiles) << Describe(outcome);
         EXPECT_GE(outcome.newOnes, committed) << Describe(outcome);
-        EXPECT_LE(outcome.newOnes, committed + m.more) << Describe(outcome);
+        EXPECT_GE(outcome.copiesMade, committed + m.more) << Describe(outcome);
+        EXPECT_LE(outcome.newOnes, outcome.copiesMade + 1) << Describe(outcome);
         // The run's end removes the file it keeps; a run cut off may leave it.
         EXPECT_LE(outcome.temporaries, m.more == 0 ? 0 : 1) << Describe(outcome);
         EXPECT_TRUE(disk->consistent());

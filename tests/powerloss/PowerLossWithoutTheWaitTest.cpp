@@ -39,7 +39,8 @@ TEST_F(PowerLossWithoutTheWait, OurCopiesLeaveDamagedTexturesOnEachPath) {
     cutOffOurCopiesEachWay(moments, "without the wait, ", [&](std::size_t i, const Outcome& outcome, int committed) {
         EXPECT_GE(outcome.damaged.size(), rows[i].leastDamaged) << Describe(outcome);
         // No more textures changed than the copies made by the loss (those after the commit are undone).
-        EXPECT_LE(outcome.newOnes + static_cast<int>(outcome.damaged.size()), committed + rows[i].moment.more)
+        EXPECT_GE(outcome.copiesMade, committed + rows[i].moment.more) << Describe(outcome);
+        EXPECT_LE(outcome.newOnes + static_cast<int>(outcome.damaged.size()), outcome.copiesMade + 1)
             << Describe(outcome);
     });
 }
