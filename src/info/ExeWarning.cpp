@@ -1,6 +1,6 @@
 #include "info/ExeWarning.h"
 
-#include <cctype>
+#include "platform/AsciiCase.h"
 
 namespace vrx {
 
@@ -10,12 +10,8 @@ bool AddressNeedsExeWarning(std::string_view address) {
 
 bool FileNameNeedsExeWarning(std::string_view fileName) {
     constexpr std::string_view kProgram = ".exe";
-    if (fileName.size() < kProgram.size()) return false;
-    const std::string_view end = fileName.substr(fileName.size() - kProgram.size());
-    for (std::size_t i = 0; i < kProgram.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(end[i])) != kProgram[i]) return false;
-    }
-    return true;
+    return fileName.size() >= kProgram.size() &&
+           EqualIgnoringAsciiCase(fileName.substr(fileName.size() - kProgram.size()), kProgram);
 }
 
 bool ExeConfirmations::downloadNeedsWarning(std::string_view address, std::string_view fileName) const {

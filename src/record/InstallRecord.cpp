@@ -6,17 +6,11 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "platform/AsciiCase.h"
+
 namespace vrx {
 
 namespace {
-
-char FoldAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool LiesOn(const WrittenTexture& entry, const std::string& area) {
-    return entry.under.kind == Under::Kind::Area && entry.under.area == area;
-}
 
 bool Contains(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -41,15 +35,16 @@ const InstalledArea* InstallRecord::find(const std::string& name) const {
 }
 
 bool SameTarget(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-    return true;
+    return EqualIgnoringAsciiCase(a, b);
+}
+
+bool LiesOn(const WrittenTexture& entry, const std::string& area) {
+    return entry.under.kind == Under::Kind::Area && entry.under.area == area;
 }
 
 std::string TargetKey(const std::string& target) {
     std::string key = target;
-    for (char& c : key) c = FoldAscii(c);
+    for (char& c : key) c = FoldAsciiCase(c);
     return key;
 }
 

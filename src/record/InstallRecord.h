@@ -89,6 +89,9 @@ std::string TargetKey(const std::string& target);
 const WrittenTexture* EntryFor(const InstalledArea& area, const std::string& target);
 WrittenTexture* EntryFor(InstalledArea& area, const std::string& target);
 
+// Whether entry lies on area's texture (an area's, not the simulator's own or nothing).
+bool LiesOn(const WrittenTexture& entry, const std::string& area);
+
 // The areas whose entries for target lie, directly or further up, on area's entry.
 std::vector<std::string> AreasAbove(const InstallRecord& record, const std::string& area, const std::string& target);
 

@@ -33,10 +33,6 @@ Stacks<Area, Entry> StacksOf(Record& record, const InstalledArea& removed) {
 
 using ReadLayers = std::vector<Layer<const InstalledArea, const WrittenTexture>>;
 
-bool LiesOn(const WrittenTexture& entry, const std::string& area) {
-    return entry.under.kind == Under::Kind::Area && entry.under.area == area;
-}
-
 // The layers lying, directly or further up, on area's, nearest first.
 ReadLayers LayersAbove(const ReadLayers& stack, const std::string& area) {
     ReadLayers above;
